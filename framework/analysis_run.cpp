@@ -1,0 +1,227 @@
+#include "framework/analysis_run.h"
+
+#include <cmath>
+
+namespace fw {
+
+const char* VerdictText(VerdictKind v) {
+  switch (v) {
+    case VerdictKind::kPerfect: return "かんぺき";
+    case VerdictKind::kTrialPerfect: return "仮定法で完璧";
+    case VerdictKind::kBad: return "ばっど";
+    case VerdictKind::kNone: break;
+  }
+  return "";
+}
+
+std::string RunVariant::RenameSource() const { return run->current_path; }
+
+AnalysisRun::AnalysisRun(RunVariant& variant, CellBoard& board, const PlaneRoles& roles, GuessStack& stack,
+                         WorkFolder& folder, Clock& clock)
+    : search(board, roles, stack), variant_(variant), board_(board), roles_(roles), stack_(stack),
+      folder_(folder), clock_(clock) {
+  variant_.run = this;
+  start_time_ = clock_.NowSeconds();
+}
+
+AnalysisRun::~AnalysisRun() {
+  continue_flag = false;
+  Wait();
+}
+
+void AnalysisRun::Start() {
+  // A second "解析" during a run is refused whole: the worker owns the run's
+  // clock and flags until it ends.
+  if (running_flag) return;
+  if (worker_.joinable()) worker_.join();
+  provisional_flag = 0;
+  start_time_ = clock_.NowSeconds();
+  last_period_ = elapsed_offset / 200;
+  running_flag = true;
+  worker_ = std::thread([this] { Execute(); });
+}
+
+void AnalysisRun::RunHere() {
+  if (running_flag) return;
+  provisional_flag = 0;
+  start_time_ = clock_.NowSeconds();
+  last_period_ = elapsed_offset / 200;
+  running_flag = true;
+  Execute();
+}
+
+void AnalysisRun::Stop() {
+  colour_mode = 0;
+  continue_flag = false;
+}
+
+void AnalysisRun::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void AnalysisRun::Show() {
+  if (running_flag) return;
+  colour_mode = 0;
+  provisional_flag = 1;
+  RefreshDisplay();
+}
+
+void AnalysisRun::Loaded(int offset) {
+  elapsed_offset = offset;
+  start_time_ = clock_.NowSeconds();
+  last_period_ = Elapsed() / 200;
+}
+
+int AnalysisRun::Elapsed() {
+  return static_cast<int>(std::floor(clock_.NowSeconds() - start_time_)) + elapsed_offset;
+}
+
+std::string AnalysisRun::SavePuzzle() {
+  const std::string path = folder_.Write(variant_.PuzzleImage(), variant_.SameNamePolicy());
+  current_path = path;
+  variant_.FileWritten(path);
+  return path;
+}
+
+std::string AnalysisRun::BreakSave() {
+  variant_.BeforeBreakSave();
+  const std::string path = folder_.Write(variant_.BreakImage(Elapsed()), SameName::kReplace);
+  newest_snapshot_ = path;
+  variant_.FileWritten(path);
+  RefreshDisplay();
+  return path;
+}
+
+void AnalysisRun::SaveNoThrow() {
+  try {
+    SavePuzzle();
+  } catch (const FileError& e) {
+    variant_.ReportError(e.what());
+  }
+}
+
+void AnalysisRun::RefreshDisplay() {
+  const int elapsed = Elapsed();
+  if (elapsed == last_shown_ && elapsed != 0) return;
+  last_shown_ = elapsed;
+  variant_.DrawStatus(elapsed, search.solution_count);
+  variant_.DrawCells();
+  if (elapsed / 200 != last_period_) {
+    last_period_ = elapsed / 200;
+    try {
+      BreakSave();
+      const std::string doomed = previous_snapshot_;
+      previous_snapshot_ = newest_snapshot_;
+      if (doomed != previous_snapshot_) folder_.Remove(doomed);
+    } catch (const FileError& e) {
+      variant_.ReportError(e.what());
+    }
+  }
+}
+
+void AnalysisRun::Execute() {
+  result = RunResult{};
+  search.cut_off = false;
+  search.stack_overflow = false;
+  search.max_digit = variant_.MaxDigit();
+  analysis_start_ = clock_.NowSeconds();
+  bool broken = false;
+
+  TrialSearch::Loop loop;
+  loop.progress = [this] { RefreshDisplay(); };
+  loop.stop_wanted = [this] {
+    return !continue_flag.load() ||
+           (time_limit >= 0 && clock_.NowSeconds() - analysis_start_ >= time_limit);
+  };
+  loop.on_stop = [this] {
+    result.stopped = true;
+    try {
+      BreakSave();
+    } catch (const FileError& e) {
+      variant_.ReportError(e.what());
+    }
+    RefreshDisplay();
+  };
+
+  if (IsSnapshotPath(current_path)) {
+    result.analysed = true;
+    search.RunResume(variant_, loop);
+  } else {
+    variant_.ClearResults();
+    stack_.Clear();
+    if (edited_flag == 1) SaveNoThrow();
+    edited_flag = 0;
+    if (!variant_.BeforeAnalysis()) {
+      Finish();
+      return;
+    }
+    result.analysed = true;
+    colour_mode = 1;
+    elapsed_offset = 0;
+    search.solution_count = 0;
+    search.run_state = 2;
+    board_.ClearPlanes(roles_.work);
+    board_.CopyPlane(roles_.work, roles_.given);
+    board_.CopyPlane(roles_.start, roles_.work);
+    variant_.FirstDeduction();
+    board_.CopyPlane(roles_.solution, roles_.work);
+    if (variant_.CountFilled(roles_.work) == variant_.CellTotal()) {
+      // A board the deduction completed is only a solution when it keeps
+      // every rule: givens that break one leave no solution at all.
+      broken = !variant_.CheckBoard(roles_.work);
+    } else {
+      search.RunFresh(variant_, loop);
+    }
+  }
+  result.cut_off = search.cut_off;
+  result.board = variant_.BoardRows(roles_.solution);
+  last_shown_ = 0;
+  Verdict(broken);
+  EndOfRun();
+  result.elapsed = Elapsed();
+  Finish();
+}
+
+void AnalysisRun::Finish() {
+  continue_flag = true;
+  running_flag = false;
+}
+
+void AnalysisRun::Verdict(bool broken) {
+  const int total = variant_.CellTotal();
+  const bool normal_end = search.run_state == 2 && !broken;
+  int count = variant_.CountFilled(roles_.work);
+  VerdictKind v = VerdictKind::kBad;
+  if (count == total && normal_end && search.solution_count <= 1) {
+    v = VerdictKind::kPerfect;
+  } else {
+    count = variant_.CountDigits(roles_.solution);
+    // A stopped search has not shown that its one solution is the only one.
+    if (count == total && normal_end && search.solution_count <= 1) v = VerdictKind::kTrialPerfect;
+  }
+  verdict_count_ = count;
+  std::string renamed;
+  if (v != VerdictKind::kBad) renamed = folder_.RenamePerfect(variant_.RenameSource());
+  result.verdict = v;
+  variant_.ShowVerdict(v, renamed);
+}
+
+void AnalysisRun::EndOfRun() {
+  if (search.run_state == 0) {
+    board_.ClearPlanes(roles_.work);
+    RefreshDisplay();
+    return;
+  }
+  RefreshDisplay();
+  board_.CopyPlane(roles_.work, roles_.solution);
+  const int total = variant_.CellTotal();
+  if (verdict_count_ != total || search.solution_count > 1) {
+    board_.CopyPlane(roles_.given, roles_.work);
+    board_.ClearPlanes(roles_.max_flag);
+    provisional_flag = 1;
+    SaveNoThrow();
+  }
+  if (verdict_count_ == total) board_.ClearPlanes(roles_.work);
+}
+
+}  // namespace fw

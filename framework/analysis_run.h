@@ -1,0 +1,141 @@
+#pragma once
+// One analysis of a puzzle: the first deduction, the trial search, progress
+// and periodic snapshots, stop and resume, the verdict and the saves at the
+// end. The run owns the worker thread; the variant (RunVariant) supplies the
+// rules, the files and the drawing, and knows nothing of threads.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/cell_board.h"
+#include "framework/clock.h"
+#include "framework/files.h"
+#include "framework/guess_stack.h"
+#include "framework/trial_search.h"
+
+namespace fw {
+
+enum class VerdictKind { kNone, kPerfect, kTrialPerfect, kBad };
+// "かんぺき", "仮定法で完璧", "ばっど" ("" for kNone).
+const char* VerdictText(VerdictKind v);
+
+class AnalysisRun;
+
+class RunVariant : public SearchRules {
+ public:
+  AnalysisRun* run = nullptr;  // set by the AnalysisRun that drives this variant
+
+  // The largest digit of the board (a guess with it is exhausted).
+  virtual int MaxDigit() const = 0;
+  // Deduction until nothing changes, on the WorkPlane.
+  virtual void FirstDeduction() = 0;
+  // Cells a complete board holds, and the board's filled count by the
+  // variant's own rule.
+  virtual int CellTotal() const = 0;
+  virtual int CountFilled(int plane) const = 0;
+  // Cells of `plane` holding a digit (the SolutionPlane test of the verdict).
+  virtual int CountDigits(int plane) const = 0;
+  // The files: the puzzle (its name follows the ProvisionalFlag) and a snapshot.
+  virtual FileImage PuzzleImage() = 0;
+  virtual FileImage BreakImage(int elapsed) = 0;
+  virtual SameName SameNamePolicy() const { return SameName::kReplace; }
+  // The board as text, one string per row: digits, " " for 0 and 25.
+  virtual std::vector<std::string> BoardRows(int plane) const = 0;
+
+  // Checks before the analysis (after the edited puzzle is saved); false
+  // ends the run there, with no analysis and no verdict.
+  virtual bool BeforeAnalysis() { return true; }
+  // Display hooks (called on the worker thread during a run).
+  virtual void ClearResults() {}
+  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
+  virtual void DrawCells() {}
+  virtual void BeforeBreakSave() {}
+  virtual void FileWritten(const std::string& /*path*/) {}
+  virtual void ShowVerdict(VerdictKind /*v*/, const std::string& /*renamed_to*/) {}
+  virtual void ReportError(const std::string& /*message*/) {}
+  // The file the verdict renames with "Perfect-".
+  virtual std::string RenameSource() const;
+};
+
+struct RunResult {
+  bool analysed = false;  // false when the run ended before any analysis
+  VerdictKind verdict = VerdictKind::kNone;
+  bool stopped = false;
+  bool cut_off = false;
+  int elapsed = 0;
+  std::vector<std::string> board;  // the SolutionPlane when the search ended
+};
+
+class AnalysisRun {
+ public:
+  AnalysisRun(RunVariant& variant, CellBoard& board, const PlaneRoles& roles, GuessStack& stack,
+              WorkFolder& folder, Clock& clock);
+  ~AnalysisRun();  // stops a running search and waits for it
+
+  // "解析": starts the worker unless one is running (then nothing changes).
+  void Start();
+  // "中断".
+  void Stop();
+  // Waits for the worker to finish.
+  void Wait();
+  // Runs the analysis on the calling thread (the command line).
+  void RunHere();
+  bool Running() const { return running_flag.load(); }
+  // "表示".
+  void Show();
+
+  // After a file was loaded: the run's clock starts again from `offset`
+  // seconds (a snapshot's elapsed time, 0 for a puzzle).
+  void Loaded(int offset);
+  // The puzzle writer: builds the name, writes, sets the current file path.
+  // Throws FileError.
+  std::string SavePuzzle();
+  // The snapshot writer (the newest snapshot). Throws FileError.
+  std::string BreakSave();
+  void RefreshDisplay();
+  int Elapsed();
+
+  CellBoard& Board() { return board_; }
+  const PlaneRoles& Roles() const { return roles_; }
+  GuessStack& Stack() { return stack_; }
+  WorkFolder& Folder() { return folder_; }
+  Clock& GetClock() { return clock_; }
+
+  std::atomic<bool> running_flag{false};
+  std::atomic<bool> continue_flag{true};
+  // Seconds of analysis after which the run stops as "中断" does; < 0: none.
+  int time_limit = -1;
+
+  int edited_flag = 0;
+  int provisional_flag = 0;
+  std::atomic<int> colour_mode{0};
+  int elapsed_offset = 0;
+  std::string current_path;
+  TrialSearch search;
+  RunResult result;
+
+ private:
+  void Execute();
+  void Verdict(bool broken);
+  void EndOfRun();
+  void Finish();
+  void SaveNoThrow();
+
+  RunVariant& variant_;
+  CellBoard& board_;
+  PlaneRoles roles_;
+  GuessStack& stack_;
+  WorkFolder& folder_;
+  Clock& clock_;
+  std::thread worker_;
+
+  double start_time_ = 0;
+  double analysis_start_ = 0;
+  int last_period_ = 0;
+  int last_shown_ = 0;
+  int verdict_count_ = 0;
+  std::string newest_snapshot_, previous_snapshot_;
+};
+
+}  // namespace fw

@@ -1,0 +1,187 @@
+#include "framework/command_line.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+namespace fw {
+
+namespace {
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      out += b;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + JsonString(items[i]);
+  return out + "]";
+}
+
+std::string Usage(const ProgramInfo& info) {
+  std::ostringstream u;
+  u << "Usage:\n"
+    << "  " << info.name << " [--root DIR]              open the window\n"
+    << "  " << info.name << " analyse [options] FILE...  analyse puzzle or snapshot files\n"
+    << "  " << info.name << " --help | --version\n\n"
+    << "analyse loads each FILE as the load button does (a file whose name starts with\n"
+    << "\"Break-\", or \"Perfect-Break-\", is a snapshot and resumes its search) and\n"
+    << "analyses it as the analyse button does, writing the same files.\n\n"
+    << "Options:\n"
+    << "  --root DIR        root folder of the work folders (default ~/解析)\n";
+  if (info.has_limit) u << "  --limit N         solution limit, 0..9999 (default 100)\n";
+  if (info.has_order) u << "  --order CODE      fill order by its file code (default: the file's own)\n";
+  u << "  --time-limit S    stop as the stop button does after S whole seconds of\n"
+    << "                    analysis (0: after the first trial step); a snapshot is written\n"
+    << "  --no-save         write, rename and delete nothing\n"
+    << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
+    << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
+    << "                    board, written, renamed_to\n\n"
+    << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
+    << "then the board of merged solutions, one line per row (a space where the\n"
+    << "solutions differ or nothing was found).\n"
+    << "Exit status: 0 all files analysed, 1 a file could not be read, 2 usage error.\n";
+  return u.str();
+}
+
+bool ParseWhole(const std::string& s, long lo, long hi, long* out) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  const long v = std::stol(s);
+  if (v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+int UsageError(const ProgramInfo& info, const std::string& problem) {
+  std::cerr << info.name << ": " << problem << "\n" << Usage(info);
+  return 2;
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,
+                                     std::filesystem::path* root) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "analyse") return AnalyseMain(info, {args.begin() + 1, args.end()});
+  *root = DefaultRoot();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << info.caption << "\n\n" << Usage(info);
+      return 0;
+    }
+    if (args[i] == "--version") {
+      std::cout << info.name << ": " << info.caption << "\n";
+      return 0;
+    }
+    if (args[i] == "--root" && i + 1 < args.size()) {
+      *root = args[++i];
+      continue;
+    }
+    // Qt's own options (-platform ...) pass through to the toolkit.
+    if (args[i].rfind("-", 0) == 0 && args[i].rfind("--", 0) != 0) {
+      ++i;
+      continue;
+    }
+    return UsageError(info, "unknown argument \"" + args[i] + "\"");
+  }
+  return std::nullopt;
+}
+
+int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
+  std::filesystem::path root = DefaultRoot();
+  long limit = -1, time_limit = -1;
+  std::string order;
+  bool no_save = false, json = false;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      std::cout << Usage(info);
+      return 0;
+    } else if (a == "--root") {
+      if (!has_value) return UsageError(info, "--root needs a folder");
+      root = args[++i];
+    } else if (a == "--limit") {
+      if (!info.has_limit) return UsageError(info, "this program has no solution limit to set");
+      if (!has_value || !ParseWhole(args[++i], 0, 9999, &limit))
+        return UsageError(info, "--limit takes a whole number from 0 to 9999");
+    } else if (a == "--order") {
+      if (!info.has_order) return UsageError(info, "this program has no fill order to set");
+      if (!has_value) return UsageError(info, "--order needs a code");
+      order = args[++i];
+    } else if (a == "--time-limit") {
+      if (!has_value || !ParseWhole(args[++i], 0, 100000000, &time_limit))
+        return UsageError(info, "--time-limit takes a whole number of seconds");
+    } else if (a == "--no-save") {
+      no_save = true;
+    } else if (a == "--json") {
+      json = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return UsageError(info, "unknown option \"" + a + "\"");
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) return UsageError(info, "no file to analyse");
+
+  int status = 0;
+  for (const std::string& file : files) {
+    std::unique_ptr<Program> program = info.make(root);
+    AnalysisRun& run = program->Run();
+    run.Folder().no_save = no_save;
+    run.time_limit = static_cast<int>(time_limit);
+    if (limit >= 0) program->SetLimit(static_cast<int>(limit));
+    if (!order.empty() && !program->SetOrder(order)) return UsageError(info, "unknown fill order \"" + order + "\"");
+    try {
+      program->Load(file);
+    } catch (const FileError& e) {
+      std::cerr << info.name << ": " << e.what() << "\n";
+      status = 1;
+      continue;
+    }
+    run.Folder().ClearRecord();
+    const auto t0 = std::chrono::steady_clock::now();
+    run.RunHere();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const RunResult& r = run.result;
+    const std::string verdict = VerdictText(r.verdict);
+    if (json) {
+      char msbuf[32];
+      std::snprintf(msbuf, sizeof msbuf, "%.3f", ms);
+      std::cout << "{\"file\":" << JsonString(file)
+                << ",\"verdict\":" << (r.verdict == VerdictKind::kNone ? "null" : JsonString(verdict))
+                << ",\"solutions\":" << run.search.solution_count
+                << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
+                << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
+                << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
+                << ",\"written\":" << JsonList(run.Folder().written) << ",\"renamed_to\":"
+                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to)) << "}\n";
+    } else {
+      std::cout << file << ": " << (verdict.empty() ? "not analysed" : verdict)
+                << " solutions=" << run.search.solution_count << (r.cut_off ? " cut-off" : "")
+                << (r.stopped ? " stopped" : "") << " elapsed=" << r.elapsed << "s\n";
+      for (const std::string& row : r.board) std::cout << row << "\n";
+    }
+    std::cout.flush();
+  }
+  return status;
+}
+
+}  // namespace fw

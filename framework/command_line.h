@@ -1,0 +1,45 @@
+#pragma once
+// The program entry shared by every program: "--help", "--version", and
+// "analyse FILE..." which loads and analyses files exactly as the window's
+// load and analyse buttons do, with no window.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/analysis_run.h"
+
+namespace fw {
+
+// One program's model and run, as the command line drives it.
+class Program {
+ public:
+  virtual ~Program() = default;
+  virtual AnalysisRun& Run() = 0;
+  // Loads a puzzle or snapshot as the load button does. Throws FileError.
+  virtual void Load(const std::string& path) = 0;
+  // The limit box, where the program has one.
+  virtual void SetLimit(int /*limit*/) {}
+  // The fill order by its file code, where the program has one; false when
+  // the code is unknown.
+  virtual bool SetOrder(const std::string& /*code*/) { return false; }
+};
+
+struct ProgramInfo {
+  std::string name;     // "inequality_solver"
+  std::string caption;  // the window caption
+  bool has_limit = false;
+  bool has_order = false;
+  std::function<std::unique_ptr<Program>(const std::filesystem::path& root)> make;
+};
+
+// Handles everything but opening the window. Returns the exit code, or
+// nullopt when the window should open; *root is then the root folder.
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,
+                                     std::filesystem::path* root);
+
+// "analyse" with its arguments (those after the word "analyse").
+int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args);
+
+}  // namespace fw

@@ -1,0 +1,80 @@
+#pragma once
+// Work folders and the file operations every program shares: writing with
+// the folders created first, renames that never overwrite, the snapshot test
+// on a file name, and a record of what a run wrote, renamed and deleted.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+namespace fs = std::filesystem;
+
+// A file could not be read, written or parsed. The message names the file.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file to write: its name in the WorkFolder (".txt" included) and its bytes.
+struct FileImage {
+  std::string name;
+  std::string bytes;
+};
+
+// "~/解析", or $HOME missing: "./解析".
+fs::path DefaultRoot();
+
+// The name of a file is a snapshot's when it starts with "B", or with
+// "Perfect-" followed by "B".
+bool IsSnapshotPath(const std::string& path);
+
+// The path with "Perfect-" in front of its file name.
+std::string PerfectPath(const std::string& path);
+
+std::string ReadWholeFile(const std::string& path);  // throws FileError
+
+// Renames without ever replacing an existing file. False when `to` exists or
+// the rename failed.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+enum class SameName {
+  kReplace,  // a file of the same name is replaced
+  kAvoid,    // a taken name gets "a".."x" before ".txt"; "x" is replaced when all are taken
+};
+
+class WorkFolder {
+ public:
+  WorkFolder(fs::path root, std::string folder);
+
+  const fs::path& Root() const { return root_; }
+  fs::path Folder() const { return root_ / folder_; }
+  std::string PathOf(const std::string& name) const { return (Folder() / name).string(); }
+
+  // When set, nothing is written, renamed or deleted; names are still made.
+  bool no_save = false;
+  // What was written and renamed since the last ClearRecord.
+  std::vector<std::string> written;
+  std::string renamed_to;
+  void ClearRecord() {
+    written.clear();
+    renamed_to.clear();
+  }
+
+  // Creates the root and the WorkFolder when missing, then the file. Returns
+  // the path written. Throws FileError.
+  std::string Write(const FileImage& file, SameName same = SameName::kReplace);
+  // "Perfect-" rename of a file; returns the new path, or "" when nothing
+  // was renamed (name already starts with "P", missing file, name taken).
+  std::string RenamePerfect(const std::string& path);
+  // Deletes a file this program wrote (a rotated snapshot).
+  void Remove(const std::string& path);
+
+ private:
+  std::string FreeName(const std::string& name) const;
+  fs::path root_;
+  std::string folder_;
+};
+
+}  // namespace fw

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/files.h"
+#include "framework/text_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempRoot(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(p);
+  return p;
+}
+
+void Put(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TEST(Files, SnapshotNames) {
+  const struct {
+    const char* path;
+    bool snapshot;
+  } cases[] = {
+      {"/r/解析/数独不等式/Break-3-不等式5_.txt", true},
+      {"/r/解析/数独不等式/Perfect-Break-3-不等式5_.txt", true},
+      {"/r/解析/数独不等式/5不等式3＜.txt", false},
+      {"/r/解析/数独不等式/Perfect-5不等式.txt", false},
+      {"/r/解析/数独不等式/    ", false},
+      {"/r/Break/puzzle.txt", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fw::IsSnapshotPath(c.path), c.snapshot) << c.path;
+  EXPECT_EQ(fw::PerfectPath("/a/b/x.txt"), "/a/b/Perfect-x.txt");
+}
+
+TEST(Files, WriteCreatesTheFoldersAndReplacesOrAvoidsSameNames) {
+  const fs::path root = TempRoot("write");
+  fw::WorkFolder folder(root, "数独不等式");
+  const std::string path = folder.Write({"3不等式.txt", "abc"});
+  EXPECT_EQ(path, (root / "数独不等式" / "3不等式.txt").string());
+  EXPECT_EQ(fw::ReadWholeFile(path), "abc");
+  folder.Write({"3不等式.txt", "xyz"});
+  EXPECT_EQ(fw::ReadWholeFile(path), "xyz") << "replaced";
+
+  EXPECT_EQ(fs::path(folder.Write({"3不等式.txt", "1"}, fw::SameName::kAvoid)).filename(), "3不等式a.txt");
+  EXPECT_EQ(fs::path(folder.Write({"3不等式.txt", "2"}, fw::SameName::kAvoid)).filename(), "3不等式b.txt");
+  EXPECT_EQ(folder.written.size(), 4u);
+  fs::remove_all(root);
+}
+
+TEST(Files, AllLettersTakenReplacesX) {
+  const fs::path root = TempRoot("letters");
+  fw::WorkFolder folder(root, "w");
+  folder.Write({"p.txt", "0"});
+  for (char c = 'a'; c <= 'x'; ++c) folder.Write({std::string("p") + c + ".txt", "0"});
+  EXPECT_EQ(fs::path(folder.Write({"p.txt", "new"}, fw::SameName::kAvoid)).filename(), "px.txt");
+  EXPECT_EQ(fw::ReadWholeFile((root / "w" / "px.txt").string()), "new");
+  fs::remove_all(root);
+}
+
+TEST(Files, NoSaveWritesRenamesAndDeletesNothing) {
+  const fs::path root = TempRoot("nosave");
+  fw::WorkFolder folder(root, "w");
+  folder.no_save = true;
+  folder.Write({"a.txt", "x"});
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_TRUE(folder.written.empty());
+}
+
+TEST(Files, PerfectRenameNeverOverwrites) {
+  const fs::path root = TempRoot("rename");
+  fw::WorkFolder folder(root, "w");
+  const std::string a = folder.Write({"a.txt", "new"});
+  EXPECT_EQ(folder.RenamePerfect(a), (root / "w" / "Perfect-a.txt").string());
+  EXPECT_FALSE(fs::exists(a));
+
+  const std::string b = folder.Write({"b.txt", "mine"});
+  Put(root / "w" / "Perfect-b.txt", "theirs");
+  EXPECT_EQ(folder.RenamePerfect(b), "");
+  EXPECT_EQ(fw::ReadWholeFile((root / "w" / "Perfect-b.txt").string()), "theirs");
+  EXPECT_EQ(fw::ReadWholeFile(b), "mine");
+
+  const std::string p = folder.Write({"Perfect-c.txt", "x"});
+  EXPECT_EQ(folder.RenamePerfect(p), "") << "already marked";
+  EXPECT_FALSE(fw::RenameNoReplace((root / "w" / "missing.txt").string(), (root / "w" / "z.txt").string()));
+  fs::remove_all(root);
+}
+
+TEST(Files, WriteIntoAFolderThatCannotBeMadeFailsWithTheName) {
+  const fs::path root = TempRoot("blocked");
+  fs::create_directories(root);
+  Put(root / "w", "a file where the folder should be");
+  fw::WorkFolder folder(root, "w");
+  try {
+    folder.Write({"a.txt", "x"});
+    FAIL() << "no error";
+  } catch (const fw::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find((root / "w").string()), std::string::npos) << e.what();
+  }
+  fs::remove_all(root);
+}
+
+TEST(FixedReader, ReportsShortFilesBadLinesAndBadNumbers) {
+  const struct {
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"12", "ends too early"},
+      {"123\n4", "not as long"},
+      {"  12x   \r\n", "is not a number"},
+      {"        \r\n", "a number is missing"},
+      {"99999999999999999999\r\n", "is not a number"},
+  };
+  for (const auto& c : cases) {
+    fw::FixedReader r(c.bytes, "f.txt");
+    try {
+      if (c.bytes.size() > 8 && c.bytes[0] == '9') {
+        r.Number(20);
+      } else if (c.bytes.size() >= 8) {
+        r.Number(8);
+      } else {
+        r.Skip(3);
+        r.LineEnd();
+      }
+      FAIL() << "no error for " << c.bytes;
+    } catch (const fw::FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("f.txt: line 1"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+  }
+  fw::FixedReader ok("     -12\r\n", "f.txt");
+  EXPECT_EQ(ok.Number(8), -12);
+  ok.LineEnd();
+  EXPECT_TRUE(ok.AtEnd());
+}
+
+}  // namespace

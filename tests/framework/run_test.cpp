@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tiny_latin.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_variant::kRoles;
+using testing_variant::TinyProgram;
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("run_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::set<std::string> Files() const {
+    std::set<std::string> out;
+    if (fs::exists(root / "tiny"))
+      for (const auto& e : fs::directory_iterator(root / "tiny")) out.insert(e.path().filename().string());
+    return out;
+  }
+
+  // Writes a puzzle file with the givens of `rows` and returns its path.
+  std::string WritePuzzle(const std::vector<std::string>& rows) {
+    TinyProgram p(root, static_cast<int>(rows.size()));
+    for (size_t y = 0; y < rows.size(); ++y)
+      for (size_t x = 0; x < rows.size(); ++x)
+        p.variant.board(x + 1, y + 1, kRoles.given) = static_cast<int16_t>(rows[y][x] == '.' ? 0 : rows[y][x] - '0');
+    return p.run.SavePuzzle();
+  }
+
+  fs::path root;
+};
+
+TEST_F(RunTest, SolvedByDeductionIsPerfectAndRenamed) {
+  const std::string path = WritePuzzle({"12.", "2..", "..."});
+  TinyProgram p(root);
+  p.Load(path);
+  p.run.RunHere();
+  EXPECT_EQ(p.run.result.verdict, fw::VerdictKind::kPerfect);
+  EXPECT_EQ(p.variant.shown_verdict, "かんぺき");
+  EXPECT_EQ(p.run.search.solution_count, 0);
+  EXPECT_EQ(p.run.result.board, (std::vector<std::string>{"123", "231", "312"}));
+  EXPECT_EQ(Files(), (std::set<std::string>{"Perfect-tiny3_120.txt"})) << "no 仮 file";
+  EXPECT_FALSE(p.run.Running());
+}
+
+TEST_F(RunTest, UniqueBySearchIsTrialPerfect) {
+  // Needs a guess: nothing is forced by rows and columns alone.
+  const std::string path = WritePuzzle({"1...", "..1.", "....", "...."});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  p.run.RunHere();
+  EXPECT_GT(p.run.search.solution_count, 1);
+  EXPECT_EQ(p.run.result.verdict, fw::VerdictKind::kBad);
+  EXPECT_TRUE(Files().count("tiny4_1000仮.txt")) << "several solutions: the common values are saved";
+
+  const std::string unique = WritePuzzle({".4..1", ".3.4.", "..43.", "5....", ".5..3"});
+  TinyProgram q(root, 5);
+  q.Load(unique);
+  q.run.RunHere();
+  ASSERT_EQ(q.run.search.solution_count, 1);
+  EXPECT_EQ(q.run.result.verdict, fw::VerdictKind::kTrialPerfect);
+  EXPECT_EQ(q.variant.shown_verdict, "仮定法で完璧");
+  EXPECT_TRUE(Files().count("Perfect-tiny5_04001.txt"));
+}
+
+TEST_F(RunTest, GivensThatBreakARuleAreBadNeverPerfect) {
+  // Complete, but 1 twice in the first row.
+  const std::string path = WritePuzzle({"113", "231", "312"});
+  TinyProgram p(root);
+  p.Load(path);
+  p.run.RunHere();
+  EXPECT_EQ(p.run.result.verdict, fw::VerdictKind::kBad);
+  EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_113.txt"})) << "not renamed";
+}
+
+TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  TinyProgram whole(root, 4);
+  whole.Load(path);
+  whole.folder.no_save = true;
+  whole.run.RunHere();
+  ASSERT_GT(whole.run.search.solution_count, 10);
+
+  for (int stop_at : {1, 5, 17, 60}) {
+    TinyProgram first(root, 4);
+    first.Load(path);
+    first.variant.on_trial_step = [&] {
+      if (first.variant.trial_steps == stop_at) first.run.Stop();
+    };
+    first.run.RunHere();
+    ASSERT_TRUE(first.run.result.stopped) << stop_at;
+    EXPECT_EQ(first.run.result.verdict, fw::VerdictKind::kBad);
+    ASSERT_EQ(first.run.Folder().written.size(), 1u);
+    const std::string snapshot = first.run.Folder().written[0];
+    EXPECT_EQ(fs::path(snapshot).filename().string().rfind("Break-", 0), 0u);
+    EXPECT_TRUE(first.run.continue_flag) << "the end of a run sets it again";
+
+    TinyProgram second(root, 4);
+    second.folder.no_save = true;
+    second.Load(snapshot);
+    second.run.RunHere();
+    EXPECT_FALSE(second.run.result.stopped);
+    EXPECT_EQ(second.run.search.solution_count, whole.run.search.solution_count) << stop_at;
+    EXPECT_EQ(second.run.result.board, whole.run.result.board) << stop_at;
+    EXPECT_EQ(second.run.result.verdict, whole.run.result.verdict) << stop_at;
+    fs::remove(snapshot);
+  }
+}
+
+TEST_F(RunTest, PeriodicSnapshotsKeepOnlyTheNewest) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...."});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  // 30 seconds of analysis per trial step.
+  p.variant.on_trial_step = [&] { p.clock.Advance(30); };
+  p.run.RunHere();
+  std::vector<std::string> breaks;
+  for (const std::string& f : Files())
+    if (f.rfind("Break-", 0) == 0) breaks.push_back(f);
+  ASSERT_EQ(breaks.size(), 1u) << "older periodic snapshots are deleted";
+  const int seconds = std::stoi(breaks[0].substr(6));
+  EXPECT_GE(seconds, 200);
+  EXPECT_GT(p.run.result.elapsed, 400) << "several periods passed";
+  EXPECT_LE(p.run.result.elapsed - seconds, 230) << "the newest one is kept";
+}
+
+TEST_F(RunTest, ResumedClockContinuesFromTheSnapshot) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  TinyProgram first(root, 4);
+  first.Load(path);
+  first.variant.on_trial_step = [&] {
+    first.clock.Advance(7);
+    if (first.variant.trial_steps == 3) first.run.Stop();
+  };
+  first.run.RunHere();
+  ASSERT_EQ(first.run.Folder().written.size(), 1u);
+  EXPECT_NE(first.run.Folder().written[0].find("Break-21-"), std::string::npos);
+  TinyProgram second(root, 4);
+  second.Load(first.run.Folder().written[0]);
+  second.variant.on_trial_step = [&] { second.clock.Advance(1); };
+  second.run.RunHere();
+  EXPECT_EQ(second.run.result.elapsed, 21 + second.variant.trial_steps);
+}
+
+TEST_F(RunTest, WorkerThreadStopsOnRequest) {
+  const std::string path = WritePuzzle({"....", "....", "....", "...."});
+  TinyProgram p(root, 4);
+  p.folder.no_save = true;
+  p.Load(path);
+  std::atomic<int> steps{0};
+  p.variant.on_trial_step = [&] { steps.fetch_add(1); };
+  p.run.Start();
+  p.run.Start();  // refused while running
+  while (steps.load() < 3 && p.run.Running()) std::this_thread::yield();
+  p.run.Stop();
+  p.run.Wait();
+  EXPECT_FALSE(p.run.Running());
+  EXPECT_TRUE(p.run.result.stopped || p.run.result.cut_off);
+}
+
+TEST_F(RunTest, AStopPressedWhileIdleStopsTheNextRunAfterOneStep) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  TinyProgram p(root, 4);
+  p.folder.no_save = true;
+  p.Load(path);
+  p.run.Stop();
+  p.run.RunHere();
+  EXPECT_TRUE(p.run.result.stopped);
+  EXPECT_EQ(p.variant.trial_steps, 1);
+}
+
+}  // namespace

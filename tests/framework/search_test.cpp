@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "framework/trial_search.h"
+#include "tiny_latin.h"
+
+namespace {
+
+using testing_variant::kRoles;
+using testing_variant::TinyLatin;
+
+// Runs the bare search on the givens of `v` (no run, no files).
+void Search(TinyLatin& v, int give_up_at = 100) {
+  fw::TrialSearch s(v.board, kRoles, v.stack);
+  s.max_digit = v.n;
+  s.give_up_at = give_up_at;
+  v.board.ClearPlanes(kRoles.work);
+  v.board.CopyPlane(kRoles.work, kRoles.given);
+  v.FirstDeduction();
+  v.board.CopyPlane(kRoles.solution, kRoles.work);
+  s.RunFresh(v, {});
+  v.run_solutions = s.solution_count;
+  v.run_cut_off = s.cut_off;
+}
+
+TEST(GuessStack, CodesRoundTrip) {
+  fw::GuessStack wide(451, fw::CodeFormat::kWide);
+  EXPECT_EQ(wide.Encode(21, 13, 9), 132109);
+  const fw::Guess g = wide.Decode(132109);
+  EXPECT_EQ(g.x, 21);
+  EXPECT_EQ(g.y, 13);
+  EXPECT_EQ(g.d, 9);
+  fw::GuessStack narrow(91, fw::CodeFormat::kNarrow);
+  EXPECT_EQ(narrow.Encode(4, 7, 2), 742);
+  EXPECT_EQ(narrow.Decode(742).x, 4);
+  EXPECT_EQ(narrow.Decode(742).y, 7);
+  EXPECT_EQ(narrow.Digit(742), 2);
+}
+
+TEST(GuessStack, PushStopsAtCapacity) {
+  fw::GuessStack s(4, fw::CodeFormat::kWide);
+  EXPECT_TRUE(s.Push(1, 1, 1));
+  EXPECT_TRUE(s.Push(2, 1, 1));
+  EXPECT_FALSE(s.Push(3, 1, 1));
+  EXPECT_EQ(s.top, 3);
+}
+
+TEST(GuessStack, FigureFromEntriesTwoToFive) {
+  fw::GuessStack s(101, fw::CodeFormat::kWide);
+  s.Push(1, 1, 3);
+  s.Push(2, 1, 1);
+  s.Push(3, 1, 4);
+  s.Push(4, 1, 2);
+  EXPECT_EQ(s.Figure(100), 3010402);
+  EXPECT_EQ(s.Figure(10), 3142);
+}
+
+TEST(TrialSearch, PopGuessEmptiesAStackOfExhaustedEntries) {
+  TinyLatin v(3);
+  fw::TrialSearch s(v.board, kRoles, v.stack);
+  s.max_digit = 3;
+  v.stack.Push(1, 1, 3);
+  v.stack.Push(2, 1, 3);
+  v.stack.Push(3, 1, 3);
+  s.PopGuess();
+  EXPECT_EQ(v.stack.top, 1);
+  EXPECT_EQ(v.stack[2], 0);
+}
+
+TEST(TrialSearch, PopGuessAdvancesTheNewTop) {
+  TinyLatin v(3);
+  fw::TrialSearch s(v.board, kRoles, v.stack);
+  s.max_digit = 3;
+  v.stack.Push(1, 1, 2);
+  v.stack.Push(2, 1, 3);
+  s.PopGuess();
+  EXPECT_EQ(v.stack.top, 2);
+  EXPECT_EQ(v.stack[2], v.stack.Encode(1, 1, 3));
+}
+
+TEST(TrialSearch, RejectWithNoGuessLeftKeepsTheWorkPlane) {
+  TinyLatin v(3);
+  fw::TrialSearch s(v.board, kRoles, v.stack);
+  s.max_digit = 3;
+  v.board(1, 1, kRoles.base) = 2;  // stale
+  v.board(1, 1, kRoles.work) = 3;
+  v.stack.Push(2, 2, 3);
+  s.RejectGuess();
+  EXPECT_EQ(v.stack.top, 1);
+  EXPECT_EQ(v.board(1, 1, kRoles.work), 3);
+  EXPECT_TRUE(s.rejected);
+}
+
+TEST(TrialSearch, AdvanceRestoresTheBaseAndReappliesTheStack) {
+  TinyLatin v(3);
+  fw::TrialSearch s(v.board, kRoles, v.stack);
+  s.max_digit = 3;
+  v.board(3, 3, kRoles.base) = 1;
+  v.board(2, 2, kRoles.work) = 3;  // a deduced value, dropped by the restore
+  v.stack.Push(1, 1, 2);
+  v.stack.Push(2, 1, 1);
+  s.AdvanceGuess();
+  EXPECT_EQ(v.board(3, 3, kRoles.work), 1);
+  EXPECT_EQ(v.board(2, 2, kRoles.work), 0);
+  EXPECT_EQ(v.board(1, 1, kRoles.work), 2);
+  EXPECT_EQ(v.board(2, 1, kRoles.work), 1) << "the old digit stays until the entry is applied";
+  EXPECT_EQ(v.stack.TopDigit(), 2);
+}
+
+TEST(TrialSearch, CountsEveryLatinSquareAndMergesThem) {
+  TinyLatin v(3);
+  Search(v);
+  EXPECT_EQ(v.run_solutions, 12);
+  EXPECT_FALSE(v.run_cut_off);
+  for (int y = 1; y <= 3; ++y)
+    for (int x = 1; x <= 3; ++x) EXPECT_EQ(v.board(x, y, kRoles.solution), fw::kDisagree);
+}
+
+TEST(TrialSearch, TwoSolutionsLeaveOnlyTheCommonCells) {
+  // Rows 3 and 4 can end in "1 2" or "2 1".
+  TinyLatin w(4);
+  const int g[4][4] = {{1, 2, 3, 4}, {2, 1, 4, 3}, {3, 0, 0, 0}, {4, 0, 0, 0}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) w.board(x + 1, y + 1, kRoles.given) = static_cast<int16_t>(g[y][x]);
+  Search(w);
+  EXPECT_EQ(w.run_solutions, 2);
+  w.board.CopyPlane(kRoles.work, kRoles.solution);
+  EXPECT_EQ(w.board(1, 1, kRoles.work), 1);
+  EXPECT_EQ(w.board(2, 3, kRoles.work), 4);
+  for (int y = 3; y <= 4; ++y)
+    for (int x = 3; x <= 4; ++x) EXPECT_EQ(w.board(x, y, kRoles.work), 0) << "the solutions differ here";
+}
+
+TEST(TrialSearch, GivesUpAtTheLimitWithTheFigureOfThatMoment) {
+  TinyLatin v(4);  // 576 Latin squares
+  Search(v, 100);
+  EXPECT_EQ(v.run_solutions, 100);
+  EXPECT_TRUE(v.run_cut_off);
+  EXPECT_EQ(v.cut_off_figure, v.stack.Figure(100));
+  EXPECT_GT(v.cut_off_figure, 1000000) << "entries 2..5 hold guesses";
+}
+
+int g_gaps = 0;
+void CountGap(const char*) { ++g_gaps; }
+
+TEST(TrialSearch, ABoardThatBreaksARuleIsNeverASolution) {
+  // The variant forgets its duplicate test; the full-board check catches
+  // every wrong board, reports the gap and the count stays true.
+  TinyLatin v(3);
+  v.skip_duplicate_test = true;
+  fw::SetRuleGapHandler(&CountGap);
+  g_gaps = 0;
+  Search(v);
+  fw::SetRuleGapHandler([](const char* what) { ADD_FAILURE() << "rule gap: " << what; });
+  EXPECT_EQ(v.run_solutions, 12);
+  EXPECT_GT(g_gaps, 0);
+}
+
+}  // namespace
