@@ -123,6 +123,7 @@ void AnalysisRun::Execute() {
   result = RunResult{};
   search.cut_off = false;
   search.stack_overflow = false;
+  variant_.RunStarting();
   search.max_digit = variant_.MaxDigit();
   analysis_start_ = clock_.NowSeconds();
   bool broken = false;
@@ -173,6 +174,7 @@ void AnalysisRun::Execute() {
       search.RunFresh(variant_, loop);
     }
   }
+  variant_.AfterSearch();
   result.cut_off = search.cut_off;
   result.board = variant_.BoardRows(roles_.solution);
   last_shown_ = 0;
@@ -215,12 +217,15 @@ void AnalysisRun::EndOfRun() {
   RefreshDisplay();
   board_.CopyPlane(roles_.work, roles_.solution);
   const int total = variant_.CellTotal();
+  bool complete = verdict_count_ == total;
   if (verdict_count_ != total || search.solution_count > 1) {
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
     SaveNoThrow();
+    complete = variant_.CountFilled(roles_.work) == total;
   }
+  variant_.EndOfRunSave(complete);
   if (verdict_count_ == total) board_.ClearPlanes(roles_.work);
 }
 

@@ -43,9 +43,21 @@ class RunVariant : public SearchRules {
   // The board as text, one string per row: digits, " " for 0 and 25.
   virtual std::vector<std::string> BoardRows(int plane) const = 0;
 
+  // Called first in every run, fresh or resumed, on the thread that runs it:
+  // the place to copy what the run reads from the window's model, so that
+  // nothing the window does later can change the rules under the search.
+  virtual void RunStarting() {}
   // Checks before the analysis (after the edited puzzle is saved); false
   // ends the run there, with no analysis and no verdict.
   virtual bool BeforeAnalysis() { return true; }
+  // End of a run that ended normally, after the save of the common values
+  // and before the final clear. `complete` tells whether the board counts
+  // as complete at this point (after that save, over its WorkPlane).
+  virtual void EndOfRunSave(bool /*complete*/) {}
+  // Called on the worker once the deduction and the search are over (also
+  // after a stop or a cut-off), before the verdict: a variant that keeps
+  // scratch figures during the search puts its own back here.
+  virtual void AfterSearch() {}
   // Display hooks (called on the worker thread during a run).
   virtual void ClearResults() {}
   virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}

@@ -73,13 +73,26 @@ int CellBoard::CountInRange(int plane, int lo, int hi) const {
 }
 
 void CellBoard::MarkRowColumnFlags(int work, int n) {
+  // The digits of each row and column as bit sets, then one pass over the
+  // cells: the same flags as marking from every filled cell, in a fraction
+  // of the writes. Bit 0 stands for an empty cell (the scratch slot).
+  uint32_t row[kMaxLine + 1] = {}, col[kMaxLine + 1] = {};
+  const int16_t* w = Plane(work);
   for (int y = 1; y <= n; ++y)
     for (int x = 1; x <= n; ++x) {
-      const int v = (*this)(x, y, work);
-      if (v < 0 || v >= slots_) continue;  // never write outside the cell's slots
-      for (int k = 1; k <= n; ++k) {
-        (*this)(k, y, v) = 1;
-        (*this)(x, k, v) = 1;
+      const int v = w[static_cast<size_t>(y) * ex_ + x];
+      if (v < 0 || v >= slots_ || v > 31) continue;  // never write outside the cell's slots
+      row[y] |= 1u << v;
+      col[x] |= 1u << v;
+    }
+  for (int y = 1; y <= n; ++y)
+    for (int x = 1; x <= n; ++x) {
+      uint32_t seen = row[y] | col[x];
+      const size_t cell = static_cast<size_t>(y) * ex_ + x;
+      while (seen) {
+        const int v = __builtin_ctz(seen);
+        seen &= seen - 1;
+        Plane(v)[cell] = 1;
       }
     }
 }

@@ -13,6 +13,8 @@ namespace fw {
 
 // Value a SolutionPlane cell takes when recorded solutions disagree there.
 inline constexpr int16_t kDisagree = 25;
+// The longest row or column the Latin-square helpers handle.
+inline constexpr int kMaxLine = 141;
 
 class CellBoard {
  public:
@@ -44,7 +46,7 @@ class CellBoard {
   // Cells of the copy area whose plane value lies in lo..hi.
   int CountInRange(int plane, int lo, int hi) const;
 
-  // Latin-square helpers over the n x n board, digit flags in slots 1..n.
+  // Latin-square helpers over the n x n board (n <= kMaxLine), digit flags in slots 1..n.
   // For every cell with value v in `work`, slot v becomes 1 in every cell of
   // its row and column (the cell itself included); an empty cell writes 1
   // into the scratch slot 0.

@@ -1,0 +1,150 @@
+#include "inequality/model.h"
+
+#include <cstdio>
+
+#include "framework/files.h"
+
+namespace ineq {
+
+namespace {
+constexpr MarkSet kPlainMarks{Kind::kPlain, 3, " <>", " AV"};
+constexpr MarkSet kLinkedMarks{Kind::kLinked, 4, " -<>", " IAV"};
+
+constexpr uint32_t kBlue = 0x2222EE;
+constexpr uint32_t kPink = 0xEEAAEE;
+constexpr uint32_t kTimeGreen = 0x00CC00;
+constexpr uint32_t kCountBrown = 0xCC8822;
+constexpr uint32_t kFigurePurple = 0x8822EE;
+constexpr int kStatusY = 508;
+}  // namespace
+
+Relation MarkSet::Of(int code) const {
+  if (kind == Kind::kPlain) {
+    if (code == 1) return Relation::kLess;
+    if (code == 2) return Relation::kGreater;
+    return Relation::kNone;
+  }
+  if (code == 1) return Relation::kBar;
+  if (code == 2) return Relation::kLess;
+  if (code == 3) return Relation::kGreater;
+  return Relation::kNone;
+}
+
+const MarkSet& Marks(Kind kind) { return kind == Kind::kPlain ? kPlainMarks : kLinkedMarks; }
+
+Model::Model(Kind k) : kind(k), marks(Marks(k)) {
+  board.SetClearArea(9, 9);
+  SetSize(3);
+}
+
+void Model::SetSize(int size) {
+  n = size;
+  board.SetCopyArea(n, n);
+}
+
+void Model::ClearPuzzle() {
+  stack.Clear();
+  if (run) run->search.solution_count = 0;
+  board.ClearPlanes(kRoles.given);
+  for (int x = 0; x < kExtent; ++x)
+    for (int y = 0; y < kExtent; ++y) hsign[x][y] = vsign[x][y] = 0;
+}
+
+std::vector<std::string> Model::BoardRows(int plane) const {
+  std::vector<std::string> rows;
+  for (int y = 1; y <= n; ++y) {
+    std::string row;
+    for (int x = 1; x <= n; ++x) {
+      const int v = board(x, y, plane);
+      row += v >= 1 && v <= 9 ? static_cast<char>('0' + v) : ' ';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// ---- drawing shared by the run and the editor ----
+
+void Model::DrawDigit(int x, int y, int value, uint32_t colour) {
+  canvas->FillRect(48 * x + 40, 48 * y + 20, 48 * x + 66, 48 * y + 46, fw::kWhite);
+  if (value >= 1 && value <= 9)
+    canvas->Text(48 * x + 42, 48 * y + 20, std::to_string(value), kDigitSize, colour, true);
+}
+
+void Model::DrawStatusText(int x, const std::string& text, uint32_t colour) {
+  // Texts are drawn without a background: clear the field first so that a
+  // shorter number never leaves digits of a longer one behind.
+  const int size = kind == Kind::kPlain ? kDigitSize : 13;
+  const int right = x == 20 ? 218 : (kind == Kind::kPlain ? 470 : 418);
+  canvas->FillRect(x, kStatusY, right, kStatusY + size + 6, fw::kWhite);
+  canvas->Text(x, kStatusY, text, size, colour, false);
+}
+
+void Model::DrawFileName(const std::string& path, uint32_t colour) {
+  if (kind != Kind::kLinked) return;
+  canvas->FillRect(20, 30, 600, 56, fw::kWhite);
+  canvas->Text(20, 40, "ファイル名:" + path, 11, colour, false);
+}
+
+// ---- run hooks ----
+
+void Model::ClearResults() {
+  for (int id = kLabel1; id <= kLabel4; ++id) controls->SetText(id, "");
+  if (kind == Kind::kLinked) {
+    canvas->FillRect(20, 30, 600, 56, fw::kWhite);
+    canvas->FillRect(10, 500, 700, 540, fw::kWhite);
+  } else {
+    canvas->FillRect(0, kStatusY, 470, kStatusY + kDigitSize + 6, fw::kWhite);
+  }
+}
+
+void Model::DrawStatus(int elapsed, int solutions) {
+  DrawStatusText(220, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
+  if (solutions > 0) DrawStatusText(20, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
+  if (kind == Kind::kLinked)
+    DrawStatusText(420, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
+}
+
+void Model::DrawCells() {
+  const int count = run ? run->search.solution_count : 0;
+  const bool analysis_colour = run && run->colour_mode == 1;
+  for (int y = 1; y <= n; ++y)
+    for (int x = 1; x <= n; ++x) {
+      const int work = board(x, y, kRoles.work);
+      const int given = board(x, y, kRoles.given);
+      const int solution = board(x, y, kRoles.solution);
+      const int start = board(x, y, kRoles.start);
+      if (work != 0 && count == 0) DrawDigit(x, y, work, fw::kRed);
+      if (given != 0) DrawDigit(x, y, given, analysis_colour ? kPink : fw::kBlack);
+      if (solution >= 1 && solution <= n) DrawDigit(x, y, solution, kBlue);
+      if (start != 0) DrawDigit(x, y, start, kPink);
+    }
+}
+
+void Model::FileWritten(const std::string& path) { DrawFileName(path, kBlue); }
+
+void Model::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
+  controls->SetText(kLabel2, fw::VerdictText(v));
+  if (v == fw::VerdictKind::kPerfect) controls->SetText(kLabel3, "青色が答えです");
+  if (v == fw::VerdictKind::kTrialPerfect) controls->SetText(kLabel3, "青はＯＫ");
+  if (!renamed_to.empty()) DrawFileName(renamed_to, fw::kBlack);
+}
+
+void Model::OnSolutionCounted(int count) {
+  DrawStatusText(20, "仮定法" + std::to_string(count) + "回目", kCountBrown);
+}
+
+void Model::OnFurtherSolution(int) {
+  controls->SetText(kLabel3, kind == Kind::kPlain ? "赤色はＮＧ：青・緑はＯＫ" : "赤色はＮＧ：青はＯＫ");
+}
+
+void Model::OnCutOff() {
+  controls->SetText(kLabel4, "多数解の為打ち切り");
+  const std::string figure = "仮定数" + std::to_string(stack.Figure(100));
+  if (kind == Kind::kPlain)
+    controls->SetText(kLabel3, figure);
+  else
+    DrawStatusText(420, figure, kFigurePurple);
+}
+
+}  // namespace ineq
