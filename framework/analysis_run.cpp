@@ -37,6 +37,7 @@ void AnalysisRun::Start() {
   provisional_flag = 0;
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
+  drawn_ = false;
   running_flag = true;
   worker_ = std::thread([this] { Execute(); });
 }
@@ -46,6 +47,7 @@ void AnalysisRun::RunHere() {
   provisional_flag = 0;
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
+  drawn_ = false;
   running_flag = true;
   Execute();
 }
@@ -63,11 +65,13 @@ void AnalysisRun::Show() {
   if (running_flag) return;
   colour_mode = 0;
   provisional_flag = 1;
+  drawn_ = false;
   RefreshDisplay();
 }
 
 void AnalysisRun::Loaded(int offset) {
   elapsed_offset = offset;
+  drawn_ = false;
   start_time_ = clock_.NowSeconds();
   last_period_ = Elapsed() / 200;
 }
@@ -102,7 +106,12 @@ void AnalysisRun::SaveNoThrow() {
 
 void AnalysisRun::RefreshDisplay() {
   const int elapsed = Elapsed();
-  if (elapsed == last_shown_ && elapsed != 0) return;
+  // Redraw once a second, and whenever nothing was drawn since the run
+  // started, a file was loaded or "表示" was pressed. (Redrawing at every
+  // call while the clock still reads 0 would flood the window during the
+  // first second of a fast search.)
+  if (drawn_ && elapsed == last_shown_) return;
+  drawn_ = true;
   last_shown_ = elapsed;
   variant_.DrawStatus(elapsed, search.solution_count);
   variant_.DrawCells();
@@ -178,6 +187,7 @@ void AnalysisRun::Execute() {
   result.cut_off = search.cut_off;
   result.board = variant_.BoardRows(roles_.solution);
   last_shown_ = 0;
+  drawn_ = false;
   Verdict(broken);
   EndOfRun();
   result.elapsed = Elapsed();

@@ -146,6 +146,7 @@ class AnalysisRun {
   double analysis_start_ = 0;
   int last_period_ = 0;
   int last_shown_ = 0;
+  bool drawn_ = false;
   int verdict_count_ = 0;
   std::string newest_snapshot_, previous_snapshot_;
 };

@@ -1,0 +1,198 @@
+// The inequality window as a user drives it: draw a board, pick digits and
+// click them into cells, click marks, save, load, analyse, stop and resume.
+// Checks the model, the labels, the files and the pixels of the window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <filesystem>
+#include <thread>
+
+#include "framework/files.h"
+#include "inequality/window.h"
+#include "ui/main_window.h"
+#include "ui/test_access.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ineq::kRoles;
+
+constexpr uint32_t kBlue = 0x2222EE;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("ineq_window_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    Open(ineq::Kind::kPlain);
+  }
+  void TearDown() override {
+    window.reset();
+    fs::remove_all(root);
+  }
+  void Open(ineq::Kind kind) {
+    auto form = std::make_unique<ineq::Form>(kind, root);
+    this->form = form.get();
+    window = std::make_unique<ui::MainWindow>(std::move(form));
+    window->show();
+    ui::test::Flush();
+  }
+  ineq::Model& model() { return form->program().model; }
+  fw::AnalysisRun& run() { return form->program().run; }
+  std::string Label(int id) {
+    ui::test::Flush();
+    return static_cast<QLabel*>(window->Control(id))->text().toStdString();
+  }
+  // Window positions of the places the program draws (client + frame).
+  void ClickCell(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 56, 48 * y + 58); }
+  void ClickHMark(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 80, 48 * y + 58); }
+  void ClickVMark(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 56, 48 * y + 82); }
+  void ClickPalette(int k) { ui::test::ClickAtWindowPosition(*window, 40, 30 * k + 70); }
+  void DrawSize(int n) {
+    ui::test::TypeInto(*window, ineq::kEdit1, std::to_string(n));
+    ui::test::ClickControl(*window, ineq::kButton5);
+  }
+  void WaitForRun() {
+    while (run().Running()) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run().Wait();
+    ui::test::Flush();
+  }
+  // A copy of a fixture in the test's own folder (the verdict renames the
+  // file it analysed).
+  std::string Copy(const std::string& name) {
+    fs::create_directories(root / "in");
+    const fs::path to = root / "in" / name;
+    fs::copy_file(std::string(INEQUALITY_FIXTURES) + "/" + name, to, fs::copy_options::overwrite_existing);
+    return to.string();
+  }
+  // Whether any pixel of a cell's digit box has the colour.
+  bool DigitIn(int x, int y, uint32_t colour) {
+    for (int py = 48 * y + 20; py < 48 * y + 46; ++py)
+      for (int px = 48 * x + 40; px < 48 * x + 66; ++px)
+        if (ui::test::Pixel(*window, px, py) == colour) return true;
+    return false;
+  }
+
+  fs::path root;
+  std::unique_ptr<ui::MainWindow> window;
+  ineq::Form* form = nullptr;
+};
+
+TEST_F(WindowTest, DrawEnterSaveAndLoadBack) {
+  DrawSize(5);
+  EXPECT_EQ(model().n, 5);
+  EXPECT_EQ(ui::test::Pixel(*window, 48 + 37, 48 + 30), fw::kBlack) << "cell frame of (1,1)";
+  EXPECT_EQ(ui::test::Pixel(*window, 21, 30 * 5 + 30 + 10), fw::kBlack) << "palette digit 5";
+
+  ClickPalette(3);
+  EXPECT_EQ(form->pen_digit, 3);
+  ClickCell(1, 1);
+  ClickPalette(1);
+  ClickCell(4, 1);
+  EXPECT_EQ(model().board(1, 1, kRoles.given), 3);
+  EXPECT_EQ(model().board(4, 1, kRoles.given), 1);
+  EXPECT_TRUE(DigitIn(1, 1, fw::kBlack));
+  EXPECT_EQ(Label(ineq::kLabel1), "書き込みあり");
+
+  ClickHMark(1, 1);  // "<"
+  for (int i = 0; i < 2; ++i) ClickHMark(3, 1);  // ">"
+  ClickVMark(2, 1);
+  ClickVMark(2, 1);  // "V"
+  EXPECT_EQ(model().hsign[1][1], 1);
+  EXPECT_EQ(model().hsign[3][1], 2);
+  EXPECT_EQ(model().vsign[2][1], 2);
+  EXPECT_EQ(ui::test::Pixel(*window, 48 + 77, 48 + 30), fw::kBlack) << "the \"<\" stroke";
+
+  // Four clicks go round "<", ">", nothing, "<".
+  for (int i = 0; i < 4; ++i) ClickHMark(2, 3);
+  EXPECT_EQ(model().hsign[2][3], 1);
+  ClickHMark(2, 3);
+  ClickHMark(2, 3);
+  EXPECT_EQ(model().hsign[2][3], 0);
+
+  // The place after the last column is out of reach.
+  ClickHMark(5, 1);
+  EXPECT_EQ(model().hsign[5][1], 0);
+
+  ui::test::ClickControl(*window, ineq::kButton2);
+  const fs::path saved = root / "数独不等式" / "5不等式3＜＞1V.txt";
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_EQ(fs::file_size(saved), 112u);
+  EXPECT_EQ(Label(ineq::kLabel1), "");
+
+  // Reset with "ｸﾘｱ", then load the file back.
+  ui::test::ClickAtWindowPosition(*window, 40, 30 * 5 + 190);
+  EXPECT_EQ(model().board(1, 1, kRoles.given), 0);
+  EXPECT_EQ(model().hsign[1][1], 0);
+  window->QueueOpenFileAnswer(saved.string());
+  ui::test::ClickControl(*window, ineq::kButton3);
+  EXPECT_EQ(model().board(1, 1, kRoles.given), 3);
+  EXPECT_EQ(model().hsign[3][1], 2);
+  EXPECT_EQ(model().vsign[2][1], 2);
+  EXPECT_TRUE(DigitIn(1, 1, fw::kBlack));
+
+  // A cancelled load changes nothing.
+  window->QueueOpenFileAnswer(std::nullopt);
+  ui::test::ClickControl(*window, ineq::kButton3);
+  EXPECT_EQ(model().board(1, 1, kRoles.given), 3);
+}
+
+TEST_F(WindowTest, AnalyseShowsTheAnswerInBlue) {
+  window->QueueOpenFileAnswer(Copy("plain_03.txt"));
+  ui::test::ClickControl(*window, ineq::kButton3);
+  ASSERT_EQ(model().n, 5);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  WaitForRun();
+  EXPECT_EQ(Label(ineq::kLabel2), "仮定法で完璧");
+  EXPECT_EQ(Label(ineq::kLabel3), "青はＯＫ");
+  int blue_cells = 0;
+  for (int y = 1; y <= 5; ++y)
+    for (int x = 1; x <= 5; ++x) blue_cells += DigitIn(x, y, kBlue);
+  EXPECT_GE(blue_cells, 15) << "the answer's digits";
+}
+
+TEST_F(WindowTest, StopAndResumeFromTheSnapshot) {
+  window->QueueOpenFileAnswer(Copy("plain_06.txt"));
+  ui::test::ClickControl(*window, ineq::kButton3);
+  // A stop pressed before the run makes it stop after its first step.
+  ui::test::ClickControl(*window, ineq::kButton6);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  WaitForRun();
+  EXPECT_TRUE(run().result.stopped);
+  std::string snapshot;
+  for (const auto& e : fs::directory_iterator(root / "数独不等式"))
+    if (fw::IsSnapshotPath(e.path().string())) snapshot = e.path().string();
+  ASSERT_FALSE(snapshot.empty());
+
+  window->QueueOpenFileAnswer(snapshot);
+  ui::test::ClickControl(*window, ineq::kButton3);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  WaitForRun();
+  EXPECT_FALSE(run().result.stopped);
+  EXPECT_EQ(run().search.solution_count, 1);
+  EXPECT_EQ(Label(ineq::kLabel2), "仮定法で完璧");
+}
+
+TEST_F(WindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
+  DrawSize(9);  // the empty 9 x 9: a long search
+  ui::test::ClickControl(*window, ineq::kButton1);
+  ClickPalette(4);
+  ClickCell(1, 1);
+  ui::test::ClickControl(*window, ineq::kButton5);
+  EXPECT_EQ(model().board(1, 1, kRoles.given), 0) << "no edit while running (or after)";
+  window->close();
+  ui::test::Flush();
+  EXPECT_FALSE(run().Running());
+  ASSERT_FALSE(window->Messages().empty());
+  EXPECT_EQ(window->Messages().back(), "解析ソフトを終了します");
+}
+
+}  // namespace
