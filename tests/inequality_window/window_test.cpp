@@ -195,4 +195,30 @@ TEST_F(WindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
   EXPECT_EQ(window->Messages().back(), "解析ソフトを終了します");
 }
 
+TEST_F(WindowTest, LinkedMarksCycleThroughFourStatesAndNamesCarryTheTime) {
+  window.reset();
+  Open(ineq::Kind::kLinked);
+  EXPECT_EQ(window->windowTitle().toStdString(), "数独解析ソフト「ジョイント＆不等式ほたゆ」 ver. 1.02");
+  EXPECT_EQ(window->Control(ineq::kEdit1)->y(), 6);
+  DrawSize(4);
+  const int expected[] = {1, 2, 3, 0, 1};
+  for (int code : expected) {
+    ClickHMark(1, 1);
+    EXPECT_EQ(model().hsign[1][1], code);
+  }
+  EXPECT_EQ(ui::test::Pixel(*window, 48 + 76, 48 + 33), fw::kBlack) << "the bar";
+  ClickVMark(1, 1);
+  EXPECT_EQ(model().vsign[1][1], 1);
+  EXPECT_EQ(ui::test::Pixel(*window, 48 + 53, 48 + 57), fw::kBlack) << "the vertical bar";
+
+  ui::test::ClickControl(*window, ineq::kButton2);
+  std::string saved;
+  for (const auto& e : fs::directory_iterator(root / "数独_joint")) saved = e.path().filename().string();
+  EXPECT_EQ(saved.rfind("4不等式_20", 0), 0u) << saved;
+  bool name_drawn = false;
+  for (int x = 20; x < 200 && !name_drawn; ++x)
+    for (int y = 40; y < 52 && !name_drawn; ++y) name_drawn = ui::test::Pixel(*window, x, y) == kBlue;
+  EXPECT_TRUE(name_drawn) << "\"ファイル名:\" and the path in blue";
+}
+
 }  // namespace
