@@ -125,7 +125,10 @@ TEST_F(WindowTest, DrawEnterSaveAndLoadBack) {
   ui::test::ClickControl(*window, ineq::kButton2);
   const fs::path saved = root / "数独不等式" / "5不等式3＜＞1V.txt";
   ASSERT_TRUE(fs::exists(saved));
-  EXPECT_EQ(fs::file_size(saved), 112u);
+  EXPECT_EQ(fw::ReadWholeFile(saved.string()),
+            "5    \r\n3  1 \r\n     \r\n     \r\n     \r\n     \r\n"
+            "< >  \r\n     \r\n     \r\n     \r\n     \r\n"
+            " V   \r\n     \r\n     \r\n     \r\n     \r\n");
   EXPECT_EQ(Label(ineq::kLabel1), "");
 
   // Reset with "ｸﾘｱ", then load the file back.
