@@ -198,6 +198,26 @@ TEST_F(WindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
   EXPECT_EQ(window->Messages().back(), "解析ソフトを終了します");
 }
 
+TEST_F(WindowTest, StopDuringALongRunWritesTheSnapshot) {
+  // The empty linked 9 x 9 board takes far longer than this test waits.
+  window.reset();
+  Open(ineq::Kind::kLinked);
+  DrawSize(9);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  for (int i = 0; i < 50; ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(run().Running());
+  ui::test::ClickControl(*window, ineq::kButton6);
+  WaitForRun();
+  EXPECT_TRUE(run().result.stopped);
+  int snapshots = 0;
+  for (const auto& e : fs::directory_iterator(root / "数独_joint")) snapshots += fw::IsSnapshotPath(e.path().string());
+  EXPECT_EQ(snapshots, 1);
+  EXPECT_EQ(Label(ineq::kLabel2), "ばっど");
+}
+
 TEST_F(WindowTest, LinkedMarksCycleThroughFourStatesAndNamesCarryTheTime) {
   window.reset();
   Open(ineq::Kind::kLinked);
