@@ -22,7 +22,7 @@ class QtEnvironment : public testing::Environment {
 
  private:
   int argc_ = 1;
-  char name_[9] = "ui_tests";
+  char name_[16] = "window_tests";
   char* argv_[2] = {name_, nullptr};
   QApplication* app_ = nullptr;
 };
