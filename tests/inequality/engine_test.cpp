@@ -115,6 +115,25 @@ TEST_F(Engine, AFilledBoxThatRepeatsADigitIsAConflict) {
   }
 }
 
+TEST_F(Engine, SignAndDuplicateConflictsMoveTheGuessOn) {
+  // (1,1) = 2 with "<" towards (2,1): guessing 1 there breaks the sign,
+  // 2 repeats the row, 3 stands.
+  auto p = Make(Kind::kPlain, root, 3);
+  ineq::Model& m = p->model;
+  m.board(1, 1, kRoles.work) = 2;
+  m.hsign[1][1] = 1;
+  m.board.CopyPlane(kRoles.base, kRoles.work);
+  fw::TrialSearch& s = p->run.search;
+  s.max_digit = 3;
+  s.rules = &m;
+  m.stack.Clear();
+  m.stack.Push(2, 1, 1);
+  m.TrialStep(s);
+  EXPECT_EQ(m.stack.TopDigit(), 3);
+  EXPECT_EQ(m.Work(2, 1), 3);
+  EXPECT_EQ(m.Work(3, 1), 1) << "the row's last digit follows";
+}
+
 TEST_F(Engine, AMarkPastTheLastColumnNeverFillsACell) {
   // A mark the editor cannot show but a file can carry: the search must not
   // place anything beyond the board, nor loop on it.
