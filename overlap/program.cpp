@@ -59,11 +59,11 @@ bool Program::Save() {
   return true;
 }
 
-bool Program::MiniAnalysis() {
+bool Program::MiniAnalysis(const std::function<void()>& redraw) {
   if (run.Running()) return false;
   WriteSettingsFile();
   solver.SyncRules();
-  return overlap::MiniAnalysis(run, solver.GetEngine());
+  return overlap::MiniAnalysis(run, solver.GetEngine(), redraw);
 }
 
 bool Program::SetGiven(int x, int y, int digit) {

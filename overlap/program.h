@@ -3,6 +3,7 @@
 // the commands its window gives (the window binds its controls to these and
 // to the model; the command line uses Load and the run).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,8 @@ class Program : public fw::Program {
   bool Analyse();  // "解析": starts the worker
   void Stop();     // "中断"
   bool Save();     // "セーブ"; throws fw::FileError
-  bool MiniAnalysis();  // "ﾐﾆ解析"; throws fw::FileError
+  // "ﾐﾆ解析"; `redraw` is called where the board is redrawn. Throws fw::FileError.
+  bool MiniAnalysis(const std::function<void()>& redraw = {});
   bool SetGiven(int x, int y, int digit);  // a click on the board
   bool SelectLayout(int layout);
   bool SetDiagonal(bool on);

@@ -24,10 +24,17 @@ int ParseLimit(const std::string& text) {
 Solver::Solver()
     : board(kField + 1, kField + 1, 26),
       stack(kStackCapacity, fw::CodeFormat::kWide),
-      engine_(board, Slots{kRoles.work, kExcludedSlot, kCandidateSlot}) {
+      engine_(*this) {
   board.SetCopyArea(kField, kField);
   board.SetClearArea(kField, kField);
   SyncRules();
+}
+
+Solver::RunEngine::RunEngine(Solver& solver)
+    : Engine(solver.board, Slots{kRoles.work, kExcludedSlot, kCandidateSlot}), solver_(solver) {}
+
+void Solver::RunEngine::TrialLine(const fw::TrialSearch& s, int filled) {
+  if (solver_.display) solver_.display->TrialLine(s, filled);
 }
 
 void Solver::SyncRules() {
@@ -49,6 +56,7 @@ void Solver::RunStarting() {
     v.verdict_sub.clear();
     v.cut_off.clear();
   });
+  if (display) display->RunStarting();
 }
 
 bool Solver::BeforeAnalysis() {
@@ -98,6 +106,7 @@ void Solver::FileWritten(const std::string& path) {
   // Puzzle files become the file the verdict renames; snapshots do not.
   if (!fw::IsSnapshotPath(path)) last_saved = path;
   texts.Update([&](RunTexts::Values& v) { v.path = path; });
+  if (display) display->FileWritten(path);
 }
 
 void Solver::EndOfRunSave(bool complete) {
@@ -120,14 +129,37 @@ void Solver::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
     t.verdict_sub = v == fw::VerdictKind::kBad ? "" : "青・ピンクが答え";
     if (v != fw::VerdictKind::kBad) t.path = renamed_to.empty() ? last_saved : renamed_to;
   });
+  if (display) display->ShowVerdict(v, v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? last_saved : renamed_to);
 }
 
 void Solver::ReportError(const std::string& message) {
   texts.Update([&](RunTexts::Values& t) { t.errors.push_back(message); });
+  if (display) display->Error(message);
 }
 
 void Solver::OnCutOff() {
   texts.Update([](RunTexts::Values& t) { t.cut_off = "多数解の為打ち切り"; });
+  if (display) display->CutOff();
+}
+
+void Solver::ClearResults() {
+  if (display) display->ClearResults();
+}
+
+void Solver::DrawStatus(int elapsed, int solutions) {
+  if (display) display->DrawStatus(elapsed, solutions);
+}
+
+void Solver::DrawCells() {
+  if (display) display->DrawCells();
+}
+
+void Solver::BeforeBreakSave() {
+  if (display) display->BeforeBreakSave();
+}
+
+void Solver::OnSolutionCounted(int count) {
+  if (display) display->SolutionCounted(count);
 }
 
 }  // namespace overlap

@@ -30,6 +30,26 @@ struct Rules {
   std::string limit_text = "100";
 };
 
+// Where a run shows its progress: the window draws it, the command line has
+// none. Every call comes on the thread that runs the analysis.
+class RunDisplay {
+ public:
+  virtual ~RunDisplay() = default;
+  virtual void RunStarting() {}
+  virtual void ClearResults() {}
+  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
+  virtual void DrawCells() {}
+  virtual void BeforeBreakSave() {}
+  virtual void FileWritten(const std::string& /*path*/) {}
+  // `path`: the puzzle file as it is named after the verdict ("" for "ばっど").
+  virtual void ShowVerdict(fw::VerdictKind /*v*/, const std::string& /*path*/) {}
+  virtual void SolutionCounted(int /*count*/) {}
+  virtual void CutOff() {}
+  // After every TrialStep that passed its checks: the stack and the filled count.
+  virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
+  virtual void Error(const std::string& /*message*/) {}
+};
+
 // What a file holds, read and checked before anything on the board changes.
 struct FileContents {
   bool snapshot = false;
@@ -54,6 +74,8 @@ class Solver : public fw::RunVariant {
   RunTexts texts;
   int solution_limit = kDefaultLimit;  // SolutionLimit of the last run or snapshot
   std::string last_saved;              // the puzzle the verdict renames
+  // Set once, before any run, by the window that shows the runs.
+  RunDisplay* display = nullptr;
 
   // Takes the model's layout, switches and limit as the rules in force.
   void SyncRules();
@@ -87,6 +109,11 @@ class Solver : public fw::RunVariant {
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void ReportError(const std::string& message) override;
   void OnCutOff() override;
+  void ClearResults() override;
+  void DrawStatus(int elapsed, int solutions) override;
+  void DrawCells() override;
+  void BeforeBreakSave() override;
+  void OnSolutionCounted(int count) override;
 
   // Called at the start of every TrialStep; tests use it to stop a run at a
   // chosen step.
@@ -102,8 +129,20 @@ class Solver : public fw::RunVariant {
 
 
  private:
+  // The engine with its trial line sent to the display.
+  class RunEngine : public Engine {
+   public:
+    explicit RunEngine(Solver& solver);
+
+   protected:
+    void TrialLine(const fw::TrialSearch& s, int filled) override;
+
+   private:
+    Solver& solver_;
+  };
+
   Rules rules_;
-  Engine engine_;
+  RunEngine engine_;
 };
 
 // The SolutionLimit typed in the limit box, or -1 when it is not a whole

@@ -1,0 +1,149 @@
+#pragma once
+// The window of overlap_solver as plain C++: its control table, the board,
+// palette and progress drawn through fw::Canvas, and the handlers of its
+// buttons, list, check boxes and clicks. The Qt layer builds the window from
+// this; nothing here sees the toolkit.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/window.h"
+#include "overlap/program.h"
+
+namespace overlap {
+
+// The program's own numbers for its controls.
+enum ControlId {
+  kLabel1,     // "書き込みあり"
+  kLabel2,     // "仮定法の回数上限"
+  kLabel3,     // "ファイル名"
+  kButton3,    // "ロード"
+  kButton4,    // "表示"
+  kListBox1,   // the layouts
+  kCheckBox3,  // "枠を設定"
+  kEdit1,      // the SolutionLimit
+  kUpDown1,
+  kButton2,    // "セーブ"
+  kButton6,    // "中断"
+  kButton5,    // "ﾐﾆ解析"
+  kButton1,    // "解析"
+  kCheckBox2,  // "斜め有り"
+  kButton8,    // "左へ移動"
+  kCheckBox1,  // "同名ﾌｧｲﾙを回避"
+};
+
+// Colours of the board and its texts (0xRRGGBB).
+inline constexpr uint32_t kShade = 0xA0ECA0;        // outside every grid; free grids' inner lines
+inline constexpr uint32_t kGridOutline = 0xEEEE22;  // a free grid's outline
+inline constexpr uint32_t kTyped = 0xE030E0;        // a digit clicked in
+inline constexpr uint32_t kWorkOrange = 0xFF8800;
+inline constexpr uint32_t kWorkOlive = 0x808000;
+inline constexpr uint32_t kSolutionBlue = 0x2222EE;
+inline constexpr uint32_t kProgressBlue = 0x0000FF;
+inline constexpr uint32_t kStartPink = 0xEEAAEE;
+inline constexpr uint32_t kTimeGreen = 0x00CC00;
+inline constexpr uint32_t kCountBrown = 0xCC8822;
+inline constexpr uint32_t kTrialGreen = 0x66EE22;
+inline constexpr uint32_t kVerdictBlue = 0x222288;
+inline constexpr uint32_t kResetCyan = 0x18FFFF;
+inline constexpr uint32_t kCellLine = 0x232323;
+
+// Client positions of the board: the square of cell (x, y) and the top-left
+// corner of its digit.
+inline constexpr int CellLeft(int x) { return 24 * x - 11; }
+inline constexpr int CellTop(int y) { return 24 * y - 6; }
+inline constexpr int DigitX(int x) { return 24 * x - 5; }
+inline constexpr int DigitY(int y) { return 24 * y - 4; }
+
+// Everything the window draws. The run's calls come on its worker; the
+// window's own calls come on the GUI thread while no run is active, so the
+// two never draw from the board at the same time.
+class BoardView : public RunDisplay {
+ public:
+  explicit BoardView(Program& program) : program_(program) {}
+  void Attach(fw::Canvas& canvas, fw::Controls& controls);
+
+  // The background picture: the empty field with its thin cell lines.
+  void DrawBackground();
+  void RedrawBoard();
+  void DrawPalette();
+  void ClearStatus();
+  void ShowPath(const std::string& path);
+  // The chosen palette entry in the preview box ("" for the blank).
+  void ShowPaletteChoice(int digit);
+  // A digit clicked into a cell (0: the blank).
+  void DrawTyped(int x, int y, int digit);
+
+  // RunDisplay
+  void RunStarting() override;
+  void ClearResults() override { ClearStatus(); }
+  void DrawStatus(int elapsed, int solutions) override;
+  void DrawCells() override;
+  void BeforeBreakSave() override;
+  void FileWritten(const std::string& path) override { ShowPath(path); }
+  void ShowVerdict(fw::VerdictKind v, const std::string& path) override;
+  void SolutionCounted(int count) override;
+  void CutOff() override;
+  void TrialLine(const fw::TrialSearch& s, int filled) override;
+  void Error(const std::string& message) override;
+
+ private:
+  // The cells' digits, each cell showing the last of its layers. `progress`:
+  // the colours of the running display, else those of the board redraw.
+  void DrawCellLayers(bool progress);
+  void DrawGuessList();
+  // Clears x..right (right < 0: the text's own width) and draws the text.
+  void StatusText(int x, int right, const std::string& text, int size, uint32_t colour);
+  void DrawElapsed(int elapsed);
+  uint32_t CellBackground(int x, int y) const;
+
+  Program& program_;
+  fw::NullCanvas null_canvas_;
+  fw::Canvas* canvas_ = &null_canvas_;
+  fw::Controls* controls_ = nullptr;
+  // Set by the verdict: the run's last redraws show the board as it stands,
+  // without the guess list over the verdict.
+  std::atomic<bool> verdict_shown_{false};
+  // The trial line is drawn at most every 100 ms (worker only).
+  std::chrono::steady_clock::time_point trial_drawn_{};
+};
+
+class Form : public fw::WindowProgram {
+ public:
+  explicit Form(const std::filesystem::path& root);
+  ~Form() override;
+
+  fw::WindowSpec Window() const override;
+  std::vector<fw::ControlSpec> ControlTable() const override;
+  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
+  void ButtonClicked(int id) override;
+  void CheckBoxClicked(int id, bool checked) override;
+  void ListClicked(int id, int row) override;
+  void EditChanged(int id, const std::string& text) override;
+  void Clicked(int window_x, int window_y) override;
+  void Activated() override;
+  std::string Closing() override;
+
+  Program& program() { return *program_; }
+  BoardView& view() { return *view_; }
+  int palette_digit = 0;  // PaletteDigit: 0 the blank
+
+ private:
+  void ResetBoard();  // "ｸﾘｱ"
+  void Load();        // "ロード"
+  void Save();        // "セーブ"
+  void Show();        // "表示"
+  void Mini();        // "ﾐﾆ解析"
+  void WriteSettings();
+  // Puts the model's switches, layout and limit back into the controls.
+  void SyncControls();
+  bool Busy() const { return program_->run.Running(); }
+
+  std::unique_ptr<Program> program_;
+  std::unique_ptr<BoardView> view_;
+  fw::Controls* controls_ = nullptr;
+};
+
+}  // namespace overlap
