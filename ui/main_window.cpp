@@ -246,20 +246,20 @@ void MainWindow::Guard(F&& call) {
 }
 
 void MainWindow::Build(const std::vector<fw::ControlSpec>& table, int default_font_size) {
-  for (const fw::ControlSpec& spec : table) {
+  for (const fw::ControlSpec& cs : table) {
     Entry entry;
-    entry.kind = spec.kind;
-    if (!controls_.emplace(spec.id, entry).second)
-      throw std::invalid_argument("control id " + std::to_string(spec.id) + " appears twice in the control table");
+    entry.kind = cs.kind;
+    if (!controls_.emplace(cs.id, entry).second)
+      throw std::invalid_argument("control id " + std::to_string(cs.id) + " appears twice in the control table");
   }
   // Stacking follows creation: the canvas at the bottom, then the group
   // boxes, then the other controls, and the up-downs last because they look
   // up their edit boxes.
   auto pass = [&](auto wanted) {
-    for (const fw::ControlSpec& spec : table) {
-      if (!wanted(spec.kind)) continue;
-      Entry& entry = controls_.at(spec.id);
-      entry.widget = Create(spec, default_font_size, entry);
+    for (const fw::ControlSpec& cs : table) {
+      if (!wanted(cs.kind)) continue;
+      Entry& entry = controls_.at(cs.id);
+      entry.widget = Create(cs, default_font_size, entry);
     }
   };
   pass([](ControlKind k) { return k == ControlKind::kGroupBox; });
@@ -267,12 +267,12 @@ void MainWindow::Build(const std::vector<fw::ControlSpec>& table, int default_fo
   pass([](ControlKind k) { return k == ControlKind::kUpDown; });
 }
 
-QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, Entry& entry) {
-  const int id = spec.id;
-  const QString caption = QString::fromStdString(spec.caption);
-  entry.caption = spec.caption;
+QWidget* MainWindow::Create(const fw::ControlSpec& cs, int default_font_size, Entry& entry) {
+  const int id = cs.id;
+  const QString caption = QString::fromStdString(cs.caption);
+  entry.caption = cs.caption;
   QWidget* widget = nullptr;
-  switch (spec.kind) {
+  switch (cs.kind) {
     case ControlKind::kLabel: {
       auto* label = new QLabel(this);
       label->setTextFormat(Qt::PlainText);
@@ -283,7 +283,7 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
       break;
     }
     case ControlKind::kButton: {
-      auto* button = new QPushButton(Literal(spec.caption), this);
+      auto* button = new QPushButton(Literal(cs.caption), this);
       connect(button, &QPushButton::clicked, this, [this, id] { Guard([&] { program_->ButtonClicked(id); }); });
       widget = button;
       break;
@@ -297,14 +297,14 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
       break;
     }
     case ControlKind::kUpDown: {
-      const auto buddy = controls_.find(spec.buddy);
+      const auto buddy = controls_.find(cs.buddy);
       QLineEdit* edit = nullptr;
       if (buddy != controls_.end() && buddy->second.kind == ControlKind::kEdit) {
         edit = static_cast<QLineEdit*>(buddy->second.widget);
-        entry.buddy = spec.buddy;
+        entry.buddy = cs.buddy;
       }
-      auto* up_down = new UpDown(this, edit, spec.min, spec.max, spec.step);
-      const int edit_id = spec.buddy;
+      auto* up_down = new UpDown(this, edit, cs.min, cs.max, cs.step);
+      const int edit_id = cs.buddy;
       up_down->on_step = [this, edit, edit_id] {
         Guard([&] { program_->EditChanged(edit_id, edit->text().toStdString()); });
       };
@@ -312,8 +312,8 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
       break;
     }
     case ControlKind::kCheckBox: {
-      auto* box = new QCheckBox(Literal(spec.caption), this);
-      box->setChecked(spec.checked);
+      auto* box = new QCheckBox(Literal(cs.caption), this);
+      box->setChecked(cs.checked);
       connect(box, &QCheckBox::clicked, this, [this, id](bool on) {
         Guard([&] { program_->CheckBoxClicked(id, on); });
       });
@@ -321,12 +321,12 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
       break;
     }
     case ControlKind::kRadio: {
-      auto* radio = new QRadioButton(Literal(spec.caption), this);
-      QButtonGroup*& group = radio_groups_[spec.group];
+      auto* radio = new QRadioButton(Literal(cs.caption), this);
+      QButtonGroup*& group = radio_groups_[cs.group];
       if (!group) group = new QButtonGroup(this);
       group->addButton(radio);
       entry.group = group;
-      radio->setChecked(spec.checked);
+      radio->setChecked(cs.checked);
       // Runs after the group has cleared its other buttons.
       connect(radio, &QRadioButton::toggled, this, [this, id](bool on) {
         if (on) Guard([&] { program_->RadioClicked(id); });
@@ -337,7 +337,7 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
     case ControlKind::kListBox: {
       auto* list = new ListBox(this);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
-      for (const std::string& item : spec.items) list->addItem(QString::fromStdString(item));
+      for (const std::string& item : cs.items) list->addItem(QString::fromStdString(item));
       list->on_choose = [this, id](int row) { Guard([&] { program_->ListClicked(id, row); }); };
       connect(list, &QListWidget::clicked, this, [list](const QModelIndex& index) {
         if (index.isValid() && list->on_choose) list->on_choose(index.row());
@@ -350,17 +350,17 @@ QWidget* MainWindow::Create(const fw::ControlSpec& spec, int default_font_size, 
       break;
     }
   }
-  widget->setFont(WindowFont(spec.font_size > 0 ? spec.font_size : default_font_size, spec.bold));
+  widget->setFont(WindowFont(cs.font_size > 0 ? cs.font_size : default_font_size, cs.bold));
   entry.widget = widget;
-  entry.min_width = std::max(spec.width, 0);
-  entry.min_height = std::max(spec.height, 0);
-  if (spec.kind == ControlKind::kLabel) {
-    widget->move(spec.left, spec.top);
+  entry.min_width = std::max(cs.width, 0);
+  entry.min_height = std::max(cs.height, 0);
+  if (cs.kind == ControlKind::kLabel) {
+    widget->move(cs.left, cs.top);
     FitLabel(entry);
   } else {
     const QSize hint = widget->sizeHint();
-    widget->setGeometry(spec.left, spec.top, spec.width > 0 ? spec.width : hint.width(),
-                        spec.height > 0 ? spec.height : hint.height());
+    widget->setGeometry(cs.left, cs.top, cs.width > 0 ? cs.width : hint.width(),
+                        cs.height > 0 ? cs.height : hint.height());
   }
   return widget;
 }

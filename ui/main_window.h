@@ -94,7 +94,7 @@ class MainWindow : public QWidget {
   };
 
   void Build(const std::vector<fw::ControlSpec>& table, int default_font_size);
-  QWidget* Create(const fw::ControlSpec& spec, int default_font_size, Entry& entry);
+  QWidget* Create(const fw::ControlSpec& cs, int default_font_size, Entry& entry);
   void FitLabel(Entry& entry);
   // Calls into the program from a Qt event; an exception becomes a message
   // box and ends the handler, as it would in the toolkit of old.
