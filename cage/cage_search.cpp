@@ -1,0 +1,174 @@
+// The trial step of the cage program and its checks. Everything here runs
+// on the worker for every guess: fixed storage only.
+#include "cage/cage_model.h"
+
+namespace cage {
+
+void CageModel::PushByFillOrder(fw::TrialSearch& s) {
+  int x = 0, y = 0;
+  if (ChooseCell(board, Order(), &x, &y)) s.PushCell(x, y);
+}
+
+// Takes each filled cell's value off its cage: afterwards the figures hold
+// every cage's empty-cell count and missing sum.
+bool CageModel::SubtractPlaced() {
+  const int16_t* work = board.Plane(kWorkPlane);
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int i = CellIndex(x, y);
+      const int w = work[i];
+      const int c = rules_.CageOf(i);
+      if (w == 0 || c == 0) continue;  // a cell of no cage counts for no cage
+      fig.sum[c] -= w;
+      fig.size[c] -= 1;
+      if (fig.sum[c] < 0 || fig.size[c] < 0) return false;
+    }
+  return true;
+}
+
+// Another cell of the guess's row, column or box holds its digit.
+bool CageModel::LinesAndBoxesHold(int x, int y, int v) const {
+  const int16_t* work = board.Plane(kWorkPlane);
+  for (int k = 1; k <= 9; ++k) {
+    if (k != x && work[CellIndex(k, y)] == v) return true;
+    if (k != y && work[CellIndex(x, k)] == v) return true;
+  }
+  const int bx = (x - 1) / 3 * 3 + 1, by = (y - 1) / 3 * 3 + 1;
+  for (int cy = by; cy < by + 3; ++cy)
+    for (int cx = bx; cx < bx + 3; ++cx)
+      if ((cx != x || cy != y) && work[CellIndex(cx, cy)] == v) return true;
+  return false;
+}
+
+// No digit twice in a row, a column or a box. Boxes are tested too: the
+// singles of one pass can fill two cells of a box with one digit.
+bool CageModel::NoDuplicates() const {
+  const int16_t* work = board.Plane(kWorkPlane);
+  DigitMask row[10] = {}, col[10] = {}, box[9] = {};
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int v = work[CellIndex(x, y)];
+      if (v == 0) continue;
+      const DigitMask bit = DigitBit(v);
+      const int b = BoxOf(x, y);
+      if ((row[y] | col[x] | box[b]) & bit) return false;
+      row[y] |= bit;
+      col[x] |= bit;
+      box[b] |= bit;
+    }
+  return true;
+}
+
+// The cages against their entered figures: no digit twice, a last empty
+// cell that can take the missing value, a full cage that adds up.
+bool CageModel::CagesAgree() const {
+  const int16_t* work = board.Plane(kWorkPlane);
+  int32_t placed_sum[kCageIndexes] = {};
+  int32_t placed_count[kCageIndexes] = {};
+  int empty_cell[kCageIndexes] = {};
+  DigitMask seen[kCageIndexes] = {};
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int i = CellIndex(x, y);
+      const int c = rules_.CageOf(i);
+      if (c == 0) continue;
+      const int v = work[i];
+      if (v == 0) {
+        empty_cell[c] = i;
+        continue;
+      }
+      if (seen[c] & DigitBit(v)) return false;
+      seen[c] |= DigitBit(v);
+      placed_sum[c] += v;
+      ++placed_count[c];
+    }
+  for (int c = 1; c < kCageIndexes; ++c) {
+    if (placed_count[c] + 1 == fig.saved_size[c]) {
+      const int m = fig.saved_sum[c] - placed_sum[c];
+      if (m < 1 || m > 9) return false;
+      if (empty_cell[c] != 0 && (rules_.flags[empty_cell[c]] & DigitBit(m))) return false;
+    }
+    if (placed_count[c] == fig.saved_size[c] && fig.saved_sum[c] != 0 && fig.saved_size[c] != 0 &&
+        placed_sum[c] != fig.saved_sum[c])
+      return false;
+  }
+  return true;
+}
+
+void CageModel::TrialStep(fw::TrialSearch& s) {
+  if (on_trial_step) on_trial_step();
+  if (!rules_.Prepared()) rules_.Prepare();
+  fw::GuessStack& st = s.Stack();
+  int16_t* work = board.Plane(kWorkPlane);
+  bool flags_built = false;
+  s.rejected = false;
+  while (st.top >= 2 && !s.rejected) {
+    const fw::Guess g = st.Top();
+    work[CellIndex(g.x, g.y)] = static_cast<int16_t>(g.d);
+    for (int c = 1; c < kCageIndexes; ++c) {
+      fig.size[c] = fig.saved_size[c];
+      fig.sum[c] = fig.saved_sum[c];
+    }
+    // A digit the first deduction had excluded here: no rule needs to run.
+    if (board(g.x, g.y, kSavedFlagPlane + g.d - 1) == 1 || !SubtractPlaced() ||
+        LinesAndBoxesHold(g.x, g.y, g.d)) {
+      s.Conflict();
+      continue;
+    }
+    rules_.ClearFlags();
+    rules_.OwnCageRule();
+    rules_.RegionRule();
+    rules_.CageLineRule();
+    rules_.MarkRowColumnFlags();
+    rules_.MarkBoxFlags();
+    if (rules_.BoxHiddenSingles()) s.changed = 2;
+    rules_.BoxLockedCandidates();
+    int filled = 0;
+    if (rules_.FillSingles(&filled)) s.changed = 2;
+    flags_built = true;
+    if (!NoDuplicates() || !CagesAgree()) {
+      s.Conflict();
+      continue;
+    }
+    s.run_state = 2;
+    if (filled == kCells) s.SolutionFound();
+    break;
+  }
+  flags_pending_ |= flags_built;
+}
+
+void CageModel::StoreFlagsIfChanged() {
+  if (!flags_pending_) return;
+  rules_.StoreFlags();
+  flags_pending_ = false;
+}
+
+bool CageModel::CheckBoard(int plane) const {
+  int32_t sum[kCageIndexes] = {};
+  bool has_cells[kCageIndexes] = {};
+  DigitMask row[10] = {}, col[10] = {}, box[9] = {}, cage[kCageIndexes] = {};
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int v = board(x, y, plane);
+      if (v < 1 || v > 9) return false;
+      const int given = board(x, y, kGivenPlane);
+      if (given != 0 && given != v) return false;
+      const DigitMask bit = DigitBit(v);
+      const int b = BoxOf(x, y);
+      if ((row[y] | col[x] | box[b]) & bit) return false;
+      row[y] |= bit;
+      col[x] |= bit;
+      box[b] |= bit;
+      const int c = board(x, y, kCagePlane);
+      if (c < 1 || c >= kCageIndexes) continue;  // no cage: rows, columns and boxes only
+      if (cage[c] & bit) return false;
+      cage[c] |= bit;
+      sum[c] += v;
+      has_cells[c] = true;
+    }
+  for (int c = 1; c < kCageIndexes; ++c)
+    if (has_cells[c] && sum[c] != fig.saved_sum[c]) return false;
+  return true;
+}
+
+}  // namespace cage

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "cage_test_util.h"
+
+namespace {
+
+using cage::FillOrder;
+using cage::InputMode;
+using cage_test::TempRoot;
+
+class ModelTest : public ::testing::Test {
+ protected:
+  TempRoot root{"model"};
+  cage::CageProgram program{root.Path()};
+  cage::CageModel& m = program.model;
+};
+
+TEST_F(ModelTest, TypedSumsShiftTheOnesIntoTheTens) {
+  struct Step {
+    int digit, sum;
+  };
+  for (const Step& s : {Step{1, 1}, Step{2, 12}, Step{5, 25}, Step{0, 50}, Step{0, 0}, Step{7, 7}}) {
+    m.TypeSumDigit(s.digit);
+    EXPECT_EQ(m.sum_entry, s.sum) << s.digit;
+    EXPECT_EQ(m.fig.sum[1], s.sum) << "mirrored into the selected cage";
+  }
+  m.SelectCage(5);
+  m.TypeSumDigit(2);
+  m.TypeSumDigit(3);
+  m.SelectCage(1);
+  EXPECT_EQ(m.sum_entry, 7);
+  m.SelectCage(5);
+  EXPECT_EQ(m.sum_entry, 23);
+  m.TypeSumDigit(4);
+  EXPECT_EQ(m.fig.sum[5], 34);
+  m.SelectCage(19);  // no such cage
+  EXPECT_EQ(m.selected_cage, 5);
+}
+
+TEST_F(ModelTest, PaintingCagesAndGivens) {
+  m.SelectCage(21);
+  m.ClickCell(4, 4);
+  m.ClickCell(5, 4);
+  EXPECT_EQ(m.fig.size[21], 2);
+  m.SelectCage(3);
+  m.ClickCell(4, 4);  // moves from cage A to cage c
+  EXPECT_EQ(m.board(4, 4, cage::kCagePlane), 3);
+  EXPECT_EQ(m.fig.size[21], 1);
+  EXPECT_EQ(m.fig.size[3], 1);
+  EXPECT_EQ(program.run.edited_flag, 1);
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+
+  m.SetMode(InputMode::kDigit);
+  m.SetPenDigit(8);
+  m.ClickCell(9, 9);
+  EXPECT_EQ(m.board(9, 9, cage::kGivenPlane), 8);
+  EXPECT_EQ(m.board(9, 9, cage::kCagePlane), 0) << "digit mode leaves the cages alone";
+  m.SetPenDigit(0);
+  m.ClickCell(9, 9);
+  EXPECT_EQ(m.board(9, 9, cage::kGivenPlane), 0);
+
+  // Cage b with sum 15 over three cells.
+  m.SetMode(InputMode::kCage);
+  m.SelectCage(2);
+  m.TypeSumDigit(1);
+  m.TypeSumDigit(5);
+  for (int x = 1; x <= 3; ++x) m.ClickCell(x, 8);
+  EXPECT_EQ(m.fig.size[2], 3);
+  EXPECT_EQ(m.fig.sum[2], 15);
+  EXPECT_EQ(m.TotalCells(), 5);
+  EXPECT_EQ(m.TotalSum(), 15);
+}
+
+TEST_F(ModelTest, ClearAllStartsOver) {
+  program.Load(cage_test::FixturePath("killer_t01.txt"));
+  m.SelectCage(7);
+  m.SetMode(InputMode::kDigit);
+  m.SetPenDigit(4);
+  m.ChooseFillOrder(FillOrder::kTopRight);
+  m.ClearAll();
+  EXPECT_EQ(m.TotalCells(), 0);
+  EXPECT_EQ(m.TotalSum(), 0);
+  EXPECT_EQ(m.selected_cage, 1);
+  EXPECT_EQ(m.sum_entry, 0);
+  EXPECT_EQ(m.pen_digit, 0);
+  EXPECT_EQ(m.mode, InputMode::kCage);
+  EXPECT_EQ(m.Order(), FillOrder::kSpecial);
+  EXPECT_EQ(m.loaded_code, ' ');
+  EXPECT_EQ(program.run.edited_flag, 1) << "the order changed back to スペシャル";
+  EXPECT_EQ(program.run.current_path, "");
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) EXPECT_EQ(m.board(x, y, cage::kCagePlane), 0);
+}
+
+TEST_F(ModelTest, FillOrderEditRule) {
+  program.Load(cage_test::FixturePath("killer_t01.txt"));  // code "4"
+  EXPECT_EQ(program.run.edited_flag, 0);
+  m.ChooseFillOrder(FillOrder::kBottomRight);
+  EXPECT_EQ(program.run.edited_flag, 1);
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+  m.ChooseFillOrder(FillOrder::kSpecial);
+  EXPECT_EQ(program.run.edited_flag, 0);
+  EXPECT_EQ(m.Label(1), "");
+  // Going back to the file's order does not take back an edited cell.
+  m.ClickCell(1, 1);
+  m.ChooseFillOrder(FillOrder::kBottomRight);
+  m.ChooseFillOrder(FillOrder::kSpecial);
+  EXPECT_EQ(program.run.edited_flag, 1);
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+}
+
+TEST_F(ModelTest, EditingWaitsForTheRunButTheFillOrderDoesNot) {
+  program.Load(cage_test::FixturePath("killer_a01.txt"));
+  program.folder.no_save = true;
+  const cage_test::Plain before = cage_test::FromModel(m);
+  bool once = false;
+  m.on_trial_step = [&] {
+    if (once) return;
+    once = true;
+    m.ClickCell(1, 1);
+    m.SelectCage(3);
+    m.TypeSumDigit(9);
+    m.ClearAll();
+    m.ChooseFillOrder(FillOrder::kBottomLeft);
+    EXPECT_EQ(m.Order(), FillOrder::kBottomLeft) << "the next push uses it";
+    EXPECT_EQ(program.run.edited_flag, 0) << "the run owns the edit flag";
+  };
+  program.run.RunHere();
+  ASSERT_TRUE(once);
+  EXPECT_EQ(program.run.search.solution_count, 1);
+  const cage_test::Plain after = cage_test::FromModel(m);
+  EXPECT_EQ(after.cage, before.cage);
+  EXPECT_EQ(after.sum, before.sum);
+  EXPECT_EQ(program.run.edited_flag, 1) << "the order's edit counts once the run is over";
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+}
+
+}  // namespace
