@@ -39,6 +39,29 @@ constexpr int CellY(int i) { return i / kExtent; }
 // Boxes 0..8 in reading order (the box numbers 1..9 less one).
 constexpr int BoxOf(int x, int y) { return (y - 1) / 3 * 3 + (x - 1) / 3; }
 
+// The 81 cells in reading order, and the row, column and box (0..8) of
+// every cell index, for the loops of the search.
+struct CellTables {
+  uint8_t board[kCells] = {};
+  uint8_t row[100] = {};
+  uint8_t col[100] = {};
+  uint8_t box[100] = {};
+};
+constexpr CellTables MakeCellTables() {
+  CellTables t{};
+  int n = 0;
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int i = CellIndex(x, y);
+      t.board[n++] = static_cast<uint8_t>(i);
+      t.row[i] = static_cast<uint8_t>(y);
+      t.col[i] = static_cast<uint8_t>(x);
+      t.box[i] = static_cast<uint8_t>(BoxOf(x, y));
+    }
+  return t;
+}
+inline constexpr CellTables kCellTables = MakeCellTables();
+
 constexpr bool IsCageNumber(int c) { return (c >= 1 && c <= 18) || (c >= 21 && c <= 38); }
 // The cage's letter in a puzzle file; ' ' for no cage.
 char CageLetter(int c);

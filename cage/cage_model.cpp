@@ -191,6 +191,11 @@ void CageModel::FirstDeduction() {
 
 void CageModel::AfterSearch() {
   StoreFlagsIfChanged();
+  // A search whose last guess failed on a full board leaves that board in
+  // the WorkPlane, and a full WorkPlane reads as solved: put the merged
+  // solutions there instead (the first deduction's values when none was
+  // found), so that a puzzle with no solution is never taken for solved.
+  if (board.CountNonZero(kWorkPlane) == kCells && !CheckBoard(kWorkPlane)) board.CopyPlane(kWorkPlane, kSolutionPlane);
   for (int c = 1; c < kCageIndexes; ++c) {
     fig.size[c] = fig.saved_size[c];
     fig.sum[c] = fig.saved_sum[c];
@@ -199,6 +204,12 @@ void CageModel::AfterSearch() {
   // held the missing sum the snapshot was taken with.
   sum_entry = static_cast<int16_t>(fig.sum[selected_cage]);
   if (order_chosen_in_run_.exchange(false)) ApplyOrderEditRule();
+}
+
+void CageModel::EndOfRunSave(bool /*complete*/) {
+  // The common values went into the puzzle as givens: every analysis plane
+  // below the WorkPlane goes, so the board shows just the new puzzle.
+  if (run->provisional_flag == 1) board.ClearPlanes(kSolutionPlane);
 }
 
 void CageModel::FileWritten(const std::string& path) { SetFileLine(path); }

@@ -91,6 +91,7 @@ class CageModel : public fw::RunVariant {
   bool BeforeAnalysis() override;
   void ClearResults() override;
   void AfterSearch() override;
+  void EndOfRunSave(bool complete) override;
   void BeforeBreakSave() override { StoreFlagsIfChanged(); }
   void FileWritten(const std::string& path) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
@@ -119,8 +120,7 @@ class CageModel : public fw::RunVariant {
   // Trial-step checks; false is a contradiction.
   bool SubtractPlaced();
   bool LinesAndBoxesHold(int x, int y, int v) const;
-  bool NoDuplicates() const;
-  bool CagesAgree() const;
+  bool BoardHolds() const;
 
   SumRules rules_{board, fig};
   std::atomic<FillOrder> order_{FillOrder::kSpecial};

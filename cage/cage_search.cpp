@@ -13,16 +13,14 @@ void CageModel::PushByFillOrder(fw::TrialSearch& s) {
 // every cage's empty-cell count and missing sum.
 bool CageModel::SubtractPlaced() {
   const int16_t* work = board.Plane(kWorkPlane);
-  for (int y = 1; y <= 9; ++y)
-    for (int x = 1; x <= 9; ++x) {
-      const int i = CellIndex(x, y);
-      const int w = work[i];
-      const int c = rules_.CageOf(i);
-      if (w == 0 || c == 0) continue;  // a cell of no cage counts for no cage
-      fig.sum[c] -= w;
-      fig.size[c] -= 1;
-      if (fig.sum[c] < 0 || fig.size[c] < 0) return false;
-    }
+  for (const int i : kCellTables.board) {
+    const int w = work[i];
+    const int c = rules_.CageOf(i);
+    if (w == 0 || c == 0) continue;  // a cell of no cage counts for no cage
+    fig.sum[c] -= w;
+    fig.size[c] -= 1;
+    if (fig.sum[c] < 0 || fig.size[c] < 0) return false;
+  }
   return true;
 }
 
@@ -40,48 +38,36 @@ bool CageModel::LinesAndBoxesHold(int x, int y, int v) const {
   return false;
 }
 
-// No digit twice in a row, a column or a box. Boxes are tested too: the
-// singles of one pass can fill two cells of a box with one digit.
-bool CageModel::NoDuplicates() const {
+// The board after the rules: no digit twice in a row, a column or a box
+// (boxes too: the singles of one pass can fill two cells of a box with one
+// digit), and the cages against their entered figures: no digit twice, a
+// last empty cell that can take the missing value, a full cage that adds up.
+bool CageModel::BoardHolds() const {
+  const CellTables& t = kCellTables;
   const int16_t* work = board.Plane(kWorkPlane);
   DigitMask row[10] = {}, col[10] = {}, box[9] = {};
-  for (int y = 1; y <= 9; ++y)
-    for (int x = 1; x <= 9; ++x) {
-      const int v = work[CellIndex(x, y)];
-      if (v == 0) continue;
-      const DigitMask bit = DigitBit(v);
-      const int b = BoxOf(x, y);
-      if ((row[y] | col[x] | box[b]) & bit) return false;
-      row[y] |= bit;
-      col[x] |= bit;
-      box[b] |= bit;
-    }
-  return true;
-}
-
-// The cages against their entered figures: no digit twice, a last empty
-// cell that can take the missing value, a full cage that adds up.
-bool CageModel::CagesAgree() const {
-  const int16_t* work = board.Plane(kWorkPlane);
   int32_t placed_sum[kCageIndexes] = {};
   int32_t placed_count[kCageIndexes] = {};
   int empty_cell[kCageIndexes] = {};
   DigitMask seen[kCageIndexes] = {};
-  for (int y = 1; y <= 9; ++y)
-    for (int x = 1; x <= 9; ++x) {
-      const int i = CellIndex(x, y);
-      const int c = rules_.CageOf(i);
-      if (c == 0) continue;
-      const int v = work[i];
-      if (v == 0) {
-        empty_cell[c] = i;
-        continue;
-      }
-      if (seen[c] & DigitBit(v)) return false;
-      seen[c] |= DigitBit(v);
-      placed_sum[c] += v;
-      ++placed_count[c];
+  for (const int i : t.board) {
+    const int v = work[i];
+    const int c = rules_.CageOf(i);
+    if (v == 0) {
+      empty_cell[c] = i;
+      continue;
     }
+    const DigitMask bit = DigitBit(v);
+    if ((row[t.row[i]] | col[t.col[i]] | box[t.box[i]]) & bit) return false;
+    row[t.row[i]] |= bit;
+    col[t.col[i]] |= bit;
+    box[t.box[i]] |= bit;
+    if (c == 0) continue;
+    if (seen[c] & bit) return false;
+    seen[c] |= bit;
+    placed_sum[c] += v;
+    ++placed_count[c];
+  }
   for (int c = 1; c < kCageIndexes; ++c) {
     if (placed_count[c] + 1 == fig.saved_size[c]) {
       const int m = fig.saved_sum[c] - placed_sum[c];
@@ -119,14 +105,13 @@ void CageModel::TrialStep(fw::TrialSearch& s) {
     rules_.OwnCageRule();
     rules_.RegionRule();
     rules_.CageLineRule();
-    rules_.MarkRowColumnFlags();
-    rules_.MarkBoxFlags();
+    rules_.MarkUnitFlags();
     if (rules_.BoxHiddenSingles()) s.changed = 2;
     rules_.BoxLockedCandidates();
     int filled = 0;
     if (rules_.FillSingles(&filled)) s.changed = 2;
     flags_built = true;
-    if (!NoDuplicates() || !CagesAgree()) {
+    if (!BoardHolds()) {
       s.Conflict();
       continue;
     }

@@ -1,5 +1,6 @@
 #include "cage/sum_rules.h"
 
+#include <algorithm>
 #include <bit>
 #include <set>
 #include <string>
@@ -58,7 +59,11 @@ int OnlyDigit(DigitMask excluded) {
 }  // namespace
 
 SumRules::SumRules(fw::CellBoard& board, CageFigures& figures)
-    : board_(board), fig_(figures), work_(board.Plane(kWorkPlane)) {}
+    : board_(board), fig_(figures), work_(board.Plane(kWorkPlane)) {
+  // Built now, so that no search ever builds them (a resumed search may
+  // prepare its plan in its first trial step).
+  (void)DistinctPasses();
+}
 
 void SumRules::Prepare() {
   const int16_t* cage = board_.Plane(kCagePlane);
@@ -140,7 +145,25 @@ void SumRules::Prepare() {
     }
     if (count == 0) continue;  // no cell the pass could flag
     p.count = static_cast<uint8_t>(count);
+    // Different regions can come down to the same cells and figures (the
+    // outside pass on a region and the inside pass on the rest of the
+    // board, when the sums add up to 405): such a pass flags nothing new.
+    uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(static_cast<uint32_t>(p.base_sum));
+    mix(static_cast<uint32_t>(p.base_count));
+    mix(p.distinct);
+    for (int n = 0; n < count; ++n) mix(out[n]);
+    bool repeated = false;
+    for (int j = 0; j < plan_size_ && !repeated; ++j) {
+      const PlannedPass& q = plan_[j];
+      repeated = plan_key_[j] == key && q.count == count && q.base_sum == p.base_sum &&
+                 q.base_count == p.base_count && q.distinct == p.distinct &&
+                 std::equal(out, out + count, plan_cells_.data() + q.first);
+    }
+    if (repeated) continue;
     used_cells += count;
+    plan_key_[plan_size_] = key;
     plan_[plan_size_++] = p;
   }
 
@@ -304,6 +327,18 @@ void SumRules::MarkRowColumnFlags() {
     for (int x = 1; x <= 9; ++x) flags[CellIndex(x, y)] |= row[y] | col[x];
 }
 
+void SumRules::MarkUnitFlags() {
+  const CellTables& t = kCellTables;
+  DigitMask row[10] = {}, col[10] = {}, box[9] = {};
+  for (const int i : t.board)
+    if (const int v = work_[i]) {
+      row[t.row[i]] |= DigitBit(v);
+      col[t.col[i]] |= DigitBit(v);
+      box[t.box[i]] |= DigitBit(v);
+    }
+  for (const int i : t.board) flags[i] |= row[t.row[i]] | col[t.col[i]] | box[t.box[i]];
+}
+
 void SumRules::MarkBoxFlags() {
   for (int b = 0; b < 9; ++b) {
     DigitMask m = 0;
@@ -326,8 +361,7 @@ bool SumRules::BasicDeduction(int* filled) {
     for (int n = 0; n < cage_count_[c]; ++n)
       if (work_[cells[n]] == 0) work_[cells[n]] = static_cast<int16_t>(s);
   }
-  MarkRowColumnFlags();
-  MarkBoxFlags();
+  MarkUnitFlags();
   bool changed = false;
   int count = 0;
   int16_t* excluded = board_.Plane(kExcludedCountPlane);
@@ -348,17 +382,15 @@ bool SumRules::BasicDeduction(int* filled) {
   return changed;
 }
 
-// For each digit the cells of a box still open to it (empty, not flagged)
-// are counted bit-sliced: bit d of ones/twos/threes/more says whether digit d
-// has exactly 1, 2, 3 or more open cells.
+// For each digit, whether a box has at least 1, 2, 3 or 4 cells still open
+// to it (empty, not flagged): bit d of each mask.
 struct OpenCounts {
-  DigitMask ones = 0, twos = 0, threes = 0, more = 0;
+  DigitMask one = 0, two = 0, three = 0, four = 0;
   void Add(DigitMask m) {
-    const DigitMask none = static_cast<DigitMask>(~(ones | twos | threes | more));
-    more |= threes & m;
-    threes = static_cast<DigitMask>((threes & ~m) | (twos & m));
-    twos = static_cast<DigitMask>((twos & ~m) | (ones & m));
-    ones = static_cast<DigitMask>((ones & ~m) | (none & m));
+    four |= three & m;
+    three |= two & m;
+    two |= one & m;
+    one |= m;
   }
 };
 
@@ -373,9 +405,12 @@ bool SumRules::BoxHiddenSingles() {
     for (int n = 0; n < 9; ++n) open[n] = work_[cells[n]] ? 0 : static_cast<DigitMask>(kAllDigits & ~flags[cells[n]]);
     DigitMask still = kAllDigits;  // digits not yet examined
     for (;;) {
-      OpenCounts counts;
-      for (int n = 0; n < 9; ++n) counts.Add(open[n]);
-      const DigitMask single = counts.ones & still;
+      DigitMask one = 0, two = 0;
+      for (int n = 0; n < 9; ++n) {
+        two |= one & open[n];
+        one |= open[n];
+      }
+      const DigitMask single = static_cast<DigitMask>(one & ~two & still);
       if (!single) break;
       const int d = std::countr_zero(static_cast<unsigned>(single));
       for (int n = 0; n < 9; ++n)
@@ -404,35 +439,35 @@ void SumRules::BoxLockedCandidates() {
       counts.Add(open[n]);
     }
     // Digits with two or three open cells.
-    const DigitMask few = static_cast<DigitMask>((counts.twos | counts.threes) & ~counts.more);
+    const DigitMask few = static_cast<DigitMask>(counts.two & ~counts.four);
     if (!few) continue;
+    DigitMask in_row[3], in_col[3];
+    for (int r = 0; r < 3; ++r) {
+      in_row[r] = open[3 * r] | open[3 * r + 1] | open[3 * r + 2];
+      in_col[r] = open[r] | open[r + 3] | open[r + 6];
+    }
+    const int x0 = b % 3 * 3 + 1, y0 = b / 3 * 3 + 1;
     for (int r = 0; r < 3; ++r) {
       // Digits whose open cells all lie in the box's row r (or column r):
       // every other cell of that line loses them.
-      const DigitMask in_row = open[3 * r] | open[3 * r + 1] | open[3 * r + 2];
-      const DigitMask in_col = open[r] | open[r + 3] | open[r + 6];
-      DigitMask other_rows = 0, other_cols = 0;
-      for (int k = 0; k < 3; ++k)
-        if (k != r) {
-          other_rows |= open[3 * k] | open[3 * k + 1] | open[3 * k + 2];
-          other_cols |= open[k] | open[k + 3] | open[k + 6];
-        }
-      const DigitMask row_digits = static_cast<DigitMask>(few & in_row & ~other_rows);
-      const DigitMask col_digits = static_cast<DigitMask>(few & in_col & ~other_cols);
+      const DigitMask row_digits =
+          static_cast<DigitMask>(few & in_row[r] & ~(in_row[(r + 1) % 3] | in_row[(r + 2) % 3]));
+      const DigitMask col_digits =
+          static_cast<DigitMask>(few & in_col[r] & ~(in_col[(r + 1) % 3] | in_col[(r + 2) % 3]));
       if (row_digits) {
-        const int y = CellY(cells[3 * r]);
+        const int y = y0 + r;
         for (int x = 1; x <= 9; ++x) {
-          const int i = CellIndex(x, y);
-          const bool in_box = BoxOf(x, y) == b;
-          flags[i] |= in_box ? static_cast<DigitMask>(row_digits & ~open[3 * r + (x - 1) % 3]) : row_digits;
+          const int k = x - x0;  // column inside the box when 0..2
+          flags[CellIndex(x, y)] |=
+              k >= 0 && k < 3 ? static_cast<DigitMask>(row_digits & ~open[3 * r + k]) : row_digits;
         }
       }
       if (col_digits) {
-        const int x = CellX(cells[r]);
+        const int x = x0 + r;
         for (int y = 1; y <= 9; ++y) {
-          const int i = CellIndex(x, y);
-          const bool in_box = BoxOf(x, y) == b;
-          flags[i] |= in_box ? static_cast<DigitMask>(col_digits & ~open[r + 3 * ((y - 1) % 3)]) : col_digits;
+          const int k = y - y0;
+          flags[CellIndex(x, y)] |=
+              k >= 0 && k < 3 ? static_cast<DigitMask>(col_digits & ~open[r + 3 * k]) : col_digits;
         }
       }
     }
@@ -442,16 +477,14 @@ void SumRules::BoxLockedCandidates() {
 bool SumRules::FillSingles(int* filled) {
   bool changed = false;
   int count = 0;
-  for (int y = 1; y <= 9; ++y)
-    for (int x = 1; x <= 9; ++x) {
-      const int i = CellIndex(x, y);
-      const DigitMask open = static_cast<DigitMask>(kAllDigits & ~flags[i]);
-      if (work_[i] == 0 && open != 0 && (open & (open - 1)) == 0) {  // one digit left
-        work_[i] = static_cast<int16_t>(OnlyDigit(flags[i]));
-        changed = true;
-      }
-      count += work_[i] != 0;
+  for (const int i : kCellTables.board) {
+    const DigitMask open = static_cast<DigitMask>(kAllDigits & ~flags[i]);
+    if (work_[i] == 0 && open != 0 && (open & (open - 1)) == 0) {  // one digit left
+      work_[i] = static_cast<int16_t>(OnlyDigit(flags[i]));
+      changed = true;
     }
+    count += work_[i] != 0;
+  }
   if (filled) *filled = count;
   return changed;
 }

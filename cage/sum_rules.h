@@ -4,8 +4,8 @@
 //
 // The flags live here as one digit set per cell while the rules run (one OR
 // instead of nine slot writes per cell) and are written to the FlagPlanes by
-// StoreFlags, so the CellBoard holds them whenever a run hands it on (a
-// snapshot, the next trial step, the end of the run).
+// StoreFlags whenever the CellBoard is handed on (the end of the first
+// deduction, a snapshot, the end of a run).
 //
 // Cages are read through Prepare: the cells of every cage and, for every
 // region pass, the figures and cells that do not change while the cages and
@@ -57,6 +57,7 @@ class SumRules {
   bool BasicDeduction(int* filled);
   void MarkRowColumnFlags();
   void MarkBoxFlags();
+  void MarkUnitFlags();  // both of the above in one pass
   bool BoxHiddenSingles();
   void BoxLockedCandidates();
   bool FillSingles(int* filled);
@@ -89,6 +90,7 @@ class SumRules {
   int used_count_ = 0;
 
   std::array<PlannedPass, kMaxPasses> plan_{};
+  std::array<uint64_t, kMaxPasses> plan_key_{};  // tells identical passes apart quickly
   int plan_size_ = 0;
   std::array<uint8_t, kMaxPasses * kCells> plan_cells_{};
 

@@ -136,6 +136,7 @@ void AnalysisRun::Execute() {
   search.max_digit = variant_.MaxDigit();
   analysis_start_ = clock_.NowSeconds();
   bool broken = false;
+  bool deduced = false;  // the first deduction alone solved the puzzle
 
   TrialSearch::Loop loop;
   loop.progress = [this] { RefreshDisplay(); };
@@ -179,6 +180,7 @@ void AnalysisRun::Execute() {
       // A board the deduction completed is only a solution when it keeps
       // every rule: givens that break one leave no solution at all.
       broken = !variant_.CheckBoard(roles_.work);
+      deduced = !broken;
     } else {
       search.RunFresh(variant_, loop);
     }
@@ -188,7 +190,7 @@ void AnalysisRun::Execute() {
   result.board = variant_.BoardRows(roles_.solution);
   last_shown_ = 0;
   drawn_ = false;
-  Verdict(broken);
+  Verdict(broken, deduced);
   EndOfRun();
   result.elapsed = Elapsed();
   Finish();
@@ -199,12 +201,14 @@ void AnalysisRun::Finish() {
   running_flag = false;
 }
 
-void AnalysisRun::Verdict(bool broken) {
+void AnalysisRun::Verdict(bool broken, bool deduced) {
   const int total = variant_.CellTotal();
   const bool normal_end = search.run_state == 2 && !broken;
   int count = variant_.CountFilled(roles_.work);
   VerdictKind v = VerdictKind::kBad;
-  if (count == total && normal_end && search.solution_count <= 1) {
+  // Only a board the deduction completed counts here: after a search the
+  // WorkPlane may hold the last board tried, complete but wrong.
+  if (deduced && count == total && normal_end && search.solution_count <= 1) {
     v = VerdictKind::kPerfect;
   } else {
     count = variant_.CountDigits(roles_.solution);

@@ -129,7 +129,7 @@ class AnalysisRun {
 
  private:
   void Execute();
-  void Verdict(bool broken);
+  void Verdict(bool broken, bool deduced);
   void EndOfRun();
   void Finish();
   void SaveNoThrow();

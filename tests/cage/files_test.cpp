@@ -259,6 +259,14 @@ TEST(SaveButton, AfterSeveralSolutionsWritesOneProvisionalFile) {
   cage_test::ToModel(p, f.m());
   f.program.run.RunHere();
   ASSERT_EQ(f.program.run.search.solution_count, 2);
+  // The common values are the puzzle now; the analysis planes are wiped.
+  const cage_test::Count truth = cage_test::BruteForce(p, 3);
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const char common = truth.common[y - 1][x - 1];
+      EXPECT_EQ(f.m().board(x, y, cage::kGivenPlane), common == ' ' ? 0 : common - '0');
+      for (int s = 1; s <= cage::kSolutionPlane; ++s) ASSERT_EQ(f.m().board(x, y, s), 0) << s;
+    }
   f.program.folder.ClearRecord();
   f.program.run.edited_flag = 0;
   f.m().Save();

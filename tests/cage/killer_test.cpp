@@ -76,10 +76,11 @@ struct Derived {
   Plain puzzle;
 };
 
-// Cages of t01 that have cells in the 5 x 5 centre of the board.
-const std::set<int> kT01Centre = {7, 11, 12, 14, 15, 16, 21, 22, 23, 24, 26, 27, 29, 30, 31};
+// Cages of t01 with cells in boxes 4 and 8; in boxes 5 and 8.
+const std::set<int> kT01Boxes48 = {9, 10, 14, 18, 21, 26, 27, 30, 31, 35, 36, 38};
+const std::set<int> kT01Boxes58 = {14, 15, 16, 22, 23, 27, 30, 31, 35, 36, 38};
 
-constexpr int kDerivedCount = 9;
+constexpr int kDerivedCount = 10;
 std::vector<Derived> DerivedPuzzles() {
   std::vector<Derived> out;
   const Plain t01 = cage_test::LoadFixture("killer_t01.txt");
@@ -89,17 +90,13 @@ std::vector<Derived> DerivedPuzzles() {
   out.push_back({"t01 without cages 14 and 15", WithoutCages(t01, {14, 15})});
   out.push_back({"t01 without the cages of box 5", WithoutCages(t01, {14, 15, 16, 22, 23, 27})});
   out.push_back({"a01 without the cages of box 5", WithoutCages(a01, {15, 16, 22, 23, 27, 28})});
-  out.push_back({"t01 without the cages of the centre", WithoutCages(t01, kT01Centre)});
-  {
-    std::set<int> more = kT01Centre;
-    more.insert(33);
-    out.push_back({"t01 without the cages of the centre and cage 33", WithoutCages(t01, more)});
-  }
+  out.push_back({"t01 without the cages of boxes 4 and 8", WithoutCages(t01, kT01Boxes48)});
+  out.push_back({"t01 without the cages of boxes 5 and 8", WithoutCages(t01, kT01Boxes58)});
   {
     // Givens put back where the cages were taken away.
-    Plain p = WithoutCages(t01, kT01Centre);
-    for (int i : {30, 40, 50}) p.given[i] = t01_truth.first[i / 9][i % 9] - '0';
-    out.push_back({"t01 without the cages of the centre, three givens", p});
+    Plain p = WithoutCages(t01, kT01Boxes48);
+    for (int i : {27, 37, 67}) p.given[i] = t01_truth.first[i / 9][i % 9] - '0';
+    out.push_back({"t01 without the cages of boxes 4 and 8, three givens", p});
   }
   {
     // Two cages merged: their sum, all their digits different.
@@ -127,6 +124,29 @@ std::vector<Derived> DerivedPuzzles() {
     p.sum[a] += p.sum[b];
     p.sum[b] = 0;
     out.push_back({"t01 with two cages merged over a repeated digit", p});
+  }
+  {
+    // A full grid less four cells whose two digits can swap (two boxes),
+    // with a cage over two opposite corners that takes the sum of the two
+    // digits: either filling puts one digit twice into the cage. The last
+    // guess fails on a full board.
+    const Plain i01 = cage_test::LoadFixture("killer_i01.txt");
+    const Count i01_truth = BruteForce(i01, 2);
+    auto g = [&](int x, int y) { return i01_truth.first[y][x] - '0'; };
+    Plain p;
+    for (int y1 = 0; y1 < 9 && !p.sum[1]; ++y1)
+      for (int y2 = y1 + 1; y2 < 9 && !p.sum[1]; ++y2)
+        for (int x1 = 0; x1 < 9 && !p.sum[1]; ++x1)
+          for (int x2 = x1 + 1; x2 < 9 && !p.sum[1]; ++x2) {
+            const int a = g(x1, y1), b = g(x2, y1);
+            if (g(x1, y2) != b || g(x2, y2) != a || std::max(a, b) != 9) continue;
+            if ((y1 / 3 == y2 / 3) == (x1 / 3 == x2 / 3)) continue;  // not two boxes
+            for (int i = 0; i < 81; ++i) p.given[i] = g(i % 9, i / 9);
+            for (int i : {y1 * 9 + x1, y1 * 9 + x2, y2 * 9 + x1, y2 * 9 + x2}) p.given[i] = 0;
+            p.cage[y1 * 9 + x1] = p.cage[y2 * 9 + x2] = 1;
+            p.sum[1] = a + b;
+          }
+    out.push_back({"i01 less a 9-rectangle, its corners caged", p});
   }
   {
     // A given that contradicts a one-cell cage: no solution, whatever the
@@ -226,6 +246,7 @@ struct StoppedAndResumed {
   fw::VerdictKind verdict;
   std::vector<std::string> board;
   Plain after;  // the puzzle the model holds once the resumed run is over
+  int typed_sum;  // the selected cage's sum as the editor holds it then
 };
 StoppedAndResumed StopAndResume(const Plain& p, FillOrder order, int steps) {
   const TempRoot root("resume");
@@ -244,25 +265,26 @@ StoppedAndResumed StopAndResume(const Plain& p, FillOrder order, int steps) {
     for (const std::string& w : first.folder.written)
       if (fw::IsSnapshotPath(w)) snapshot = w;
   }
-  if (!stopped) return {false, 0, fw::VerdictKind::kNone, {}, {}};
+  if (!stopped) return {false, 0, fw::VerdictKind::kNone, {}, {}, 0};
   cage::CageProgram second(root.Path());
   second.folder.no_save = true;
   second.Load(snapshot);
   second.run.RunHere();
+  second.model.RecountCages();  // what the next palette redraw does
   return {true, second.run.search.solution_count, second.run.result.verdict, second.run.result.board,
-          cage_test::FromModel(second.model)};
+          cage_test::FromModel(second.model), second.model.sum_entry};
 }
 
 TEST(Killer, StopAndResumeEndsAsOneRun) {
   const Plain unique = cage_test::LoadFixture("killer_u05.txt");
-  const Plain many = WithoutCages(cage_test::LoadFixture("killer_t01.txt"), kT01Centre);
+  const Plain many = WithoutCages(cage_test::LoadFixture("killer_t01.txt"), kT01Boxes48);
   struct Case {
     const char* what;
     const Plain* p;
     FillOrder order;
   };
   for (const Case& c : {Case{"unique", &unique, FillOrder::kSpecial}, Case{"unique", &unique, FillOrder::kTopRight},
-                        Case{"80 solutions", &many, FillOrder::kSpecialFine}}) {
+                        Case{"64 solutions", &many, FillOrder::kSpecialFine}}) {
     const Analysis whole = Analyse(*c.p, c.order);
     for (int steps : {1, 3, 20, 100}) {
       const StoppedAndResumed r = StopAndResume(*c.p, c.order, steps);
@@ -273,6 +295,7 @@ TEST(Killer, StopAndResumeEndsAsOneRun) {
       // The cage figures are the entered ones again, not the missing sums
       // the snapshot was taken with.
       EXPECT_EQ(r.after.sum, c.p->sum) << c.what << " " << steps;
+      EXPECT_EQ(r.typed_sum, c.p->sum[1]) << c.what << " " << steps;
     }
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "cage_test_util.h"
 
 namespace {
@@ -14,6 +17,27 @@ class ModelTest : public ::testing::Test {
   cage::CageProgram program{root.Path()};
   cage::CageModel& m = program.model;
 };
+
+TEST(Cages, LettersAndColours) {
+  struct Row {
+    int number;
+    char letter;
+    uint32_t colour;
+  };
+  for (const Row& r : {Row{1, 'a', 0xFFDCD8}, Row{14, 'n', 0xFF7868}, Row{18, 'r', 0x80F860},
+                       Row{21, 'A', 0xFFB8B8}, Row{34, 'N', 0x60FC98}, Row{38, 'R', 0xF854D8}}) {
+    EXPECT_EQ(cage::CageLetter(r.number), r.letter);
+    EXPECT_EQ(cage::CageOfLetter(r.letter), r.number);
+    EXPECT_EQ(cage::CageColour(r.number), r.colour);
+  }
+  for (int unused : {0, 19, 20, 39, 40}) {
+    EXPECT_FALSE(cage::IsCageNumber(unused));
+    EXPECT_EQ(cage::CageColour(unused), 0xFFFFFFu);
+  }
+  EXPECT_EQ(cage::CageOfLetter(' '), 0);
+  EXPECT_EQ(cage::CageOfLetter('s'), -1);
+  EXPECT_EQ(cage::CageOfLetter('S'), -1);
+}
 
 TEST_F(ModelTest, TypedSumsShiftTheOnesIntoTheTens) {
   struct Step {
@@ -133,6 +157,45 @@ TEST_F(ModelTest, EditingWaitsForTheRunButTheFillOrderDoesNot) {
   EXPECT_EQ(after.sum, before.sum);
   EXPECT_EQ(program.run.edited_flag, 1) << "the order's edit counts once the run is over";
   EXPECT_EQ(m.Label(1), cage::kEditedMark);
+}
+
+TEST_F(ModelTest, TheWindowThreadDuringARun) {
+  // A puzzle with 80 solutions keeps the worker busy for a while.
+  cage_test::Plain p = cage_test::LoadFixture("killer_t01.txt");
+  for (int& c : p.cage)
+    if (c == 7 || c == 11 || c == 12 || c == 14 || c == 15 || c == 16 || (c >= 21 && c <= 31 && c != 25 && c != 28))
+      c = 0;
+  cage_test::ToModel(p, m);
+  program.folder.no_save = true;
+  const cage_test::Plain before = cage_test::FromModel(m);
+  // The worker waits in its fifth trial step until the window thread has
+  // tried everything once, so every try falls inside the run.
+  std::atomic<bool> waiting{false}, go_on{false};
+  std::atomic<int> steps{0};
+  m.on_trial_step = [&] {
+    if (++steps != 5) return;
+    waiting = true;
+    while (!go_on) std::this_thread::yield();
+  };
+  program.run.Start();
+  while (!waiting && program.run.Running()) std::this_thread::yield();
+  ASSERT_TRUE(waiting.load());
+  for (int k = 0; k < 20; ++k) {
+    m.ChooseFillOrder(cage::InfoAt(k % cage::kFillOrders).order);
+    m.ClickCell(1 + k % 9, 1 + k / 9);  // refused while the run owns the board
+    m.TypeSumDigit(k % 10);
+    m.ClearAll();
+    (void)m.Label(3);
+    (void)m.FileLine();
+  }
+  go_on = true;
+  program.run.Stop();
+  program.run.Wait();
+  EXPECT_FALSE(program.run.Running());
+  const cage_test::Plain after = cage_test::FromModel(m);
+  EXPECT_EQ(after.cage, before.cage);
+  EXPECT_EQ(after.given, before.given);
+  EXPECT_EQ(after.sum, before.sum);
 }
 
 }  // namespace
