@@ -116,6 +116,7 @@ void CageModel::ApplyOrderEditRule() {
 void CageModel::StatusReset() {
   for (int id = 1; id < kLabelCount; ++id) SetLabel(id, "");
   SetFileLine("");
+  if (display) display->ClearStatusLine();
   stack.Clear();
 }
 
@@ -150,8 +151,12 @@ std::string CageModel::Label(int id) const {
 }
 
 void CageModel::SetLabel(int id, const std::string& text) {
-  std::lock_guard<std::mutex> lock(text_mutex_);
-  if (id >= 1 && id < kLabelCount) labels_[id] = text;
+  if (id < 1 || id >= kLabelCount) return;
+  {
+    std::lock_guard<std::mutex> lock(text_mutex_);
+    labels_[id] = text;
+  }
+  if (display) display->LabelChanged(id, text);
 }
 
 std::string CageModel::FileLine() const {
@@ -160,8 +165,12 @@ std::string CageModel::FileLine() const {
 }
 
 void CageModel::SetFileLine(const std::string& path) {
-  std::lock_guard<std::mutex> lock(text_mutex_);
-  file_line_ = path.empty() ? std::string() : "ファイル名：" + path;
+  const std::string line = path.empty() ? std::string() : "ファイル名：" + path;
+  {
+    std::lock_guard<std::mutex> lock(text_mutex_);
+    file_line_ = line;
+  }
+  if (display) display->FileLineChanged(line);
 }
 
 // Run hooks.
@@ -175,6 +184,7 @@ bool CageModel::BeforeAnalysis() {
 
 void CageModel::ClearResults() {
   for (int id = 1; id < kLabelCount; ++id) SetLabel(id, "");
+  if (display) display->ClearStatusLine();
 }
 
 void CageModel::FirstDeduction() {
@@ -222,6 +232,22 @@ void CageModel::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
 }
 
 void CageModel::OnFurtherSolution(int /*count*/) { SetLabel(3, "赤色はＮＧ：青はＯＫ"); }
+
+void CageModel::OnSolutionCounted(int count) {
+  if (display) display->SolutionCounted(count);
+}
+
+void CageModel::DrawStatus(int elapsed, int solutions) {
+  if (display) display->DrawStatus(elapsed, solutions);
+}
+
+void CageModel::DrawCells() {
+  if (display) display->DrawCells();
+}
+
+void CageModel::ReportError(const std::string& message) {
+  if (display) display->Error(message);
+}
 
 void CageModel::OnCutOff() {
   SetLabel(4, "多数解の為打ち切り");

@@ -33,6 +33,21 @@ inline constexpr int kLabelCount = 5;  // 1..4
 inline constexpr char kEditedMark[] = "書き込みあり";
 inline constexpr char kWorkFolderName[] = "数独サム";
 
+// Where the model shows what happens: the window draws it, the command line
+// has none. Each call comes on the thread that acts (the worker during a run).
+class CageDisplay {
+ public:
+  virtual ~CageDisplay() = default;
+  virtual void LabelChanged(int /*id*/, const std::string& /*text*/) {}
+  // "ファイル名：" and the path, or "" to clear the line.
+  virtual void FileLineChanged(const std::string& /*line*/) {}
+  virtual void ClearStatusLine() {}
+  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
+  virtual void DrawCells() {}
+  virtual void SolutionCounted(int /*count*/) {}
+  virtual void Error(const std::string& /*message*/) {}
+};
+
 class CageModel : public fw::RunVariant {
  public:
   CageModel();
@@ -97,6 +112,10 @@ class CageModel : public fw::RunVariant {
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void OnFurtherSolution(int count) override;
   void OnCutOff() override;
+  void OnSolutionCounted(int count) override;
+  void DrawStatus(int elapsed, int solutions) override;
+  void DrawCells() override;
+  void ReportError(const std::string& message) override;
 
   // The search.
   void TrialStep(fw::TrialSearch& s) override;
@@ -108,6 +127,8 @@ class CageModel : public fw::RunVariant {
 
   // Called at the start of every TrialStep (tests stop a run with it).
   std::function<void()> on_trial_step;
+  // Set once, before any run, by the window.
+  CageDisplay* display = nullptr;
 
  private:
   bool Busy() const { return run && run->Running(); }
