@@ -297,6 +297,11 @@ void CageModel::Load(const std::string& path) {
       for (int y = 1; y <= 9; ++y)
         for (int x = 1; x <= 9; ++x) board(x, y, s) = f.planes[s][CellIndex(x, y)];
     fig = f.fig;
+    // The figures the search left are its scratch (each cage's missing
+    // sum); the editor shows and saves the cages as entered, which the run
+    // keeps in its saved copies. The search takes its figures from those.
+    for (int c = 1; c < kCageIndexes; ++c) fig.sum[c] = f.fig.saved_sum[c];
+    f.sum_entry = static_cast<int16_t>(f.fig.saved_sum[f.selected]);
     stack.Clear();
     stack.top = f.top;
     for (int k = 1; k <= f.top; ++k) stack[k] = f.entries[k];

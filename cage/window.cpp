@@ -254,10 +254,6 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
       control(kButton1, K::kButton, 650, 187, 75, 73, "解析", 27),
       control(kRadioButton1, K::kRadio, 648, 269, 90, 15, "サム入力"),
       control(kRadioButton2, K::kRadio, 649, 284, 90, 15, "9x9数値入力"),
-      control(kLabel1, K::kLabel, 641, 460, 0, 0, ""),
-      control(kLabel2, K::kLabel, 546, 430, 0, 0, "", 20),
-      control(kLabel3, K::kLabel, 546, 455, 0, 0, "", 16),
-      control(kLabel4, K::kLabel, 211, 454, 0, 0, "", 24),
   };
   t[6].group = t[7].group = 1;
   t[6].checked = true;
@@ -286,6 +282,11 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
   }
   t.push_back(control(kTotalCellsLabel, K::kLabel, 558, 347, 0, 0, "0", 11));
   t.push_back(control(kTotalSumLabel, K::kLabel, 584, 347, 0, 0, "0", 11));
+  // Last, so that a long verdict reaching into the group box stays on top.
+  t.push_back(control(kLabel1, K::kLabel, 641, 460, 0, 0, ""));
+  t.push_back(control(kLabel2, K::kLabel, 546, 430, 0, 0, "", 20));
+  t.push_back(control(kLabel3, K::kLabel, 546, 455, 0, 0, "", 16));
+  t.push_back(control(kLabel4, K::kLabel, 211, 454, 0, 0, "", 24));
   return t;
 }
 

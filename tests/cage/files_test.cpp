@@ -113,8 +113,14 @@ TEST(BreakFile, CagesAsSlotValuesAndEverythingBack) {
   m.stack.Push(7, 6, 1);
   f.program.run.search.changed = 2;
   f.program.run.search.solution_count = 3;
-  m.fig.saved_size[21] = 2;
-  m.fig.saved_sum[21] = 5;
+  // The figures as a run keeps them: the entered ones saved, the missing
+  // sums in their place.
+  for (int c = 1; c <= 40; ++c) {
+    m.fig.saved_size[c] = m.fig.size[c];
+    m.fig.saved_sum[c] = m.fig.sum[c];
+  }
+  m.fig.sum[21] = 3;
+  m.fig.sum[1] = 40;
   const fw::FileImage image = m.BreakImage(37);
   EXPECT_EQ(image.name, "Break-v104-37-サム(6)右下_2024_05_06 07_08_09.txt");
 
@@ -135,10 +141,10 @@ TEST(BreakFile, CagesAsSlotValuesAndEverythingBack) {
   EXPECT_EQ(line(2 + 10 * 26), "") << "an empty line after the blocks";
   const int tables = 2 + 10 * 26 + 1;  // CageSize[1]
   EXPECT_EQ(line(tables + 20), "   2") << "CageSize[21]";
-  EXPECT_EQ(line(tables + 41 + 20), "   5") << "CageSum[21]";
+  EXPECT_EQ(line(tables + 41 + 20), "   3") << "CageSum[21]";
   EXPECT_EQ(line(tables + 3 * 41 + 20), "   5") << "SavedCageSum[21]";
   EXPECT_EQ(line(tables + 4 * 41 - 1), "   1") << "current cage";
-  EXPECT_EQ(line(tables + 4 * 41 + 1), "  45") << "CageSum[SelectedCage]";
+  EXPECT_EQ(line(tables + 4 * 41 + 1), "  40") << "CageSum[SelectedCage]";
   EXPECT_EQ(line(tables + 4 * 41 + 2), "       3") << "stack top, 8 wide";
   EXPECT_EQ(line(tables + 4 * 41 + 4), "     664");
   EXPECT_EQ(line(tables + 4 * 41 + 6), "");
@@ -163,7 +169,23 @@ TEST(BreakFile, CagesAsSlotValuesAndEverythingBack) {
   EXPECT_EQ(g.program.run.elapsed_offset, 37);
   EXPECT_EQ(n.fig.saved_sum[21], 5);
   EXPECT_EQ(n.Order(), FillOrder::kBottomRight);
-  EXPECT_EQ(n.BreakImage(37).bytes, image.bytes);
+  // The editor holds the cages as entered, not the search's missing sums:
+  // a puzzle saved from here keeps its sums.
+  EXPECT_EQ(n.fig.sum[21], 5);
+  EXPECT_EQ(n.fig.sum[1], 45);
+  EXPECT_EQ(n.sum_entry, 45);
+  EXPECT_EQ(n.PuzzleImage().bytes, Read(cage_test::FixturePath("small_puzzle.txt")));
+  // Written again, the snapshot differs just there.
+  std::string expected = image.bytes;
+  auto set_line = [&](int number, const std::string& text) {
+    size_t pos = 0;
+    for (int k = 1; k < number; ++k) pos = expected.find("\r\n", pos) + 2;
+    expected.replace(pos, expected.find("\r\n", pos) - pos, text);
+  };
+  set_line(tables + 41, "  45");
+  set_line(tables + 41 + 20, "   5");
+  set_line(tables + 4 * 41 + 1, "  45");
+  EXPECT_EQ(n.BreakImage(37).bytes, expected);
   // Behind "Perfect-" it is still a snapshot.
   EXPECT_TRUE(fw::IsSnapshotPath((f.root.Path() / ("Perfect-" + image.name)).string()));
 }

@@ -356,6 +356,7 @@ TEST_F(CageWindowTest, AnalysisShowsTheAnswerInBlue) {
 
 TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
   LoadFile(Copy("killer_hard.txt"));
+  std::vector<int> entered(std::begin(model().fig.sum), std::end(model().fig.sum));
   // A stop pressed before the run makes it stop after its first step.
   Press(cage::kButton6);
   Press(cage::kButton1);
@@ -368,6 +369,9 @@ TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
   LoadFile(snapshot);
   EXPECT_GE(model().stack.top, 2);
   EXPECT_GT(CountIn(20, 440, 641, 459, cage::kFigurePurple), 0) << "仮定数";
+  // The palette shows the cages as entered, not the search's missing sums.
+  for (int c = 1; c <= 38; ++c)
+    if (cage::IsCageNumber(c)) EXPECT_EQ(Label(cage::SumLabel(c)), std::to_string(entered[c])) << c;
   int red = 0;
   for (int y = 1; y <= 9; ++y)
     for (int x = 1; x <= 9; ++x) red += DigitIn(x, y, fw::kRed);
