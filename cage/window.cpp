@@ -233,27 +233,15 @@ fw::WindowSpec Form::Window() const {
 
 std::vector<fw::ControlSpec> Form::ControlTable() const {
   using K = fw::ControlKind;
-  auto control = [](int id, K kind, int l, int t, int w, int h, std::string caption, int font = 12) {
-    fw::ControlSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    s.caption = std::move(caption);
-    s.font_size = font;
-    return s;
-  };
   std::vector<fw::ControlSpec> t = {
-      control(kGroupBox1, K::kGroupBox, 645, 306, 94, 152, "数字の入れ方"),
-      control(kButton3, K::kButton, 649, 16, 75, 33, "ロード", 24),
-      control(kButton4, K::kButton, 650, 57, 75, 31, "表示", 24),
-      control(kButton2, K::kButton, 650, 99, 75, 33, "セーブ", 24),
-      control(kButton6, K::kButton, 650, 143, 75, 33, "中断", 24),
-      control(kButton1, K::kButton, 650, 187, 75, 73, "解析", 27),
-      control(kRadioButton1, K::kRadio, 648, 269, 90, 15, "サム入力"),
-      control(kRadioButton2, K::kRadio, 649, 284, 90, 15, "9x9数値入力"),
+      fw::Control(kGroupBox1, K::kGroupBox, 645, 306, 94, 152, "数字の入れ方"),
+      fw::Control(kButton3, K::kButton, 649, 16, 75, 33, "ロード", 24),
+      fw::Control(kButton4, K::kButton, 650, 57, 75, 31, "表示", 24),
+      fw::Control(kButton2, K::kButton, 650, 99, 75, 33, "セーブ", 24),
+      fw::Control(kButton6, K::kButton, 650, 143, 75, 33, "中断", 24),
+      fw::Control(kButton1, K::kButton, 650, 187, 75, 73, "解析", 27),
+      fw::Control(kRadioButton1, K::kRadio, 648, 269, 90, 15, "サム入力"),
+      fw::Control(kRadioButton2, K::kRadio, 649, 284, 90, 15, "9x9数値入力"),
   };
   t[6].group = t[7].group = 1;
   t[6].checked = true;
@@ -266,7 +254,7 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
     const char* caption = "";
     for (int i = 0; i < kFillOrders; ++i)
       if (InfoAt(i).radio_button == p.radio_button) caption = InfoAt(i).caption;
-    fw::ControlSpec s = control(RadioId(p.radio_button), K::kRadio, 645 + p.left, 306 + p.top, 88, 15, caption);
+    fw::ControlSpec s = fw::Control(RadioId(p.radio_button), K::kRadio, 645 + p.left, 306 + p.top, 88, 15, caption);
     s.group = 2;
     s.checked = p.radio_button == InfoOf(FillOrder::kSpecial).radio_button;
     t.push_back(s);
@@ -275,18 +263,18 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
   static const int kRowTops[18] = {34, 51, 69, 86, 104, 121, 139, 157, 175, 192, 210, 227, 245, 262, 280, 297, 315, 332};
   for (int i = 1; i <= 18; ++i) {
     const int top = kRowTops[i - 1];
-    t.push_back(control(CountLabel(i), K::kLabel, 452, top, 0, 0, "0"));
-    t.push_back(control(SumLabel(i), K::kLabel, 479, i == 2 ? 52 : top, 0, 0, "0"));
-    t.push_back(control(CountLabel(i + 20), K::kLabel, 558, top, 0, 0, "0"));
-    t.push_back(control(SumLabel(i + 20), K::kLabel, 584, top, 0, 0, "0"));
+    t.push_back(fw::Control(CountLabel(i), K::kLabel, 452, top, 0, 0, "0"));
+    t.push_back(fw::Control(SumLabel(i), K::kLabel, 479, i == 2 ? 52 : top, 0, 0, "0"));
+    t.push_back(fw::Control(CountLabel(i + 20), K::kLabel, 558, top, 0, 0, "0"));
+    t.push_back(fw::Control(SumLabel(i + 20), K::kLabel, 584, top, 0, 0, "0"));
   }
-  t.push_back(control(kTotalCellsLabel, K::kLabel, 558, 347, 0, 0, "0", 11));
-  t.push_back(control(kTotalSumLabel, K::kLabel, 584, 347, 0, 0, "0", 11));
+  t.push_back(fw::Control(kTotalCellsLabel, K::kLabel, 558, 347, 0, 0, "0", 11));
+  t.push_back(fw::Control(kTotalSumLabel, K::kLabel, 584, 347, 0, 0, "0", 11));
   // Last, so that a long verdict reaching into the group box stays on top.
-  t.push_back(control(kLabel1, K::kLabel, 641, 460, 0, 0, ""));
-  t.push_back(control(kLabel2, K::kLabel, 546, 430, 0, 0, "", 20));
-  t.push_back(control(kLabel3, K::kLabel, 546, 455, 0, 0, "", 16));
-  t.push_back(control(kLabel4, K::kLabel, 211, 454, 0, 0, "", 24));
+  t.push_back(fw::Control(kLabel1, K::kLabel, 641, 460, 0, 0, ""));
+  t.push_back(fw::Control(kLabel2, K::kLabel, 546, 430, 0, 0, "", 20));
+  t.push_back(fw::Control(kLabel3, K::kLabel, 546, 455, 0, 0, "", 16));
+  t.push_back(fw::Control(kLabel4, K::kLabel, 211, 454, 0, 0, "", 24));
   return t;
 }
 

@@ -34,6 +34,22 @@ struct ControlSpec {
   bool checked = false;                 // kCheckBox, kRadio initial state
 };
 
+// One line of a control table.
+inline ControlSpec Control(int id, ControlKind kind, int left, int top, int width, int height, std::string caption,
+                           int font_size = 12, bool bold = false) {
+  ControlSpec s;
+  s.id = id;
+  s.kind = kind;
+  s.left = left;
+  s.top = top;
+  s.width = width;
+  s.height = height;
+  s.caption = std::move(caption);
+  s.font_size = font_size;
+  s.bold = bold;
+  return s;
+}
+
 struct WindowSpec {
   std::string caption;
   int client_width = 0, client_height = 0;

@@ -30,34 +30,21 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
   using K = fw::ControlKind;
   const bool linked = kind_ == Kind::kLinked;
   const int top = linked ? 6 : 16;
-  auto control = [](int id, K kind, int l, int t, int w, int h, std::string caption, int font, bool bold = false) {
-    fw::ControlSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    s.caption = std::move(caption);
-    s.font_size = font;
-    s.bold = bold;
-    return s;
-  };
   std::vector<fw::ControlSpec> t = {
-      control(kLabel5, K::kLabel, 16, top, 0, 0, "?x?  ?=3～9", 27),
-      control(kEdit1, K::kEdit, 160, top, 49, 32, "3", 24, true),
-      control(kUpDown1, K::kUpDown, 209, top, 15, 32, "", 12),
-      control(kButton5, K::kButton, 240, 8, 75, linked ? 28 : 33, "描画", 24),
-      control(kButton3, K::kButton, 534, 21, 75, 33, "ロード", 24),
-      control(kButton4, K::kButton, 534, 77, 75, 33, "表示", 24),
-      control(kButton2, K::kButton, 534, 128, 75, 33, "セーブ", 24),
-      control(kButton6, K::kButton, 534, 184, 75, 33, "中断", 24),
-      control(kButton1, K::kButton, 534, 240, 75, 73, "解析", 27),
-      control(kCheckBox1, K::kCheckBox, 536, 328, 81, 17, "3X3をする", 12),
-      control(kLabel4, K::kLabel, 504, 430, 0, 0, "", 24),
-      control(kLabel3, K::kLabel, 504, 473, 0, 0, " ", 16),
-      control(kLabel2, K::kLabel, 480, 493, 0, 0, "", 20),
-      control(kLabel1, K::kLabel, 505, 515, 0, 0, "", 12),
+      fw::Control(kLabel5, K::kLabel, 16, top, 0, 0, "?x?  ?=3～9", 27),
+      fw::Control(kEdit1, K::kEdit, 160, top, 49, 32, "3", 24, true),
+      fw::Control(kUpDown1, K::kUpDown, 209, top, 15, 32, "", 12),
+      fw::Control(kButton5, K::kButton, 240, 8, 75, linked ? 28 : 33, "描画", 24),
+      fw::Control(kButton3, K::kButton, 534, 21, 75, 33, "ロード", 24),
+      fw::Control(kButton4, K::kButton, 534, 77, 75, 33, "表示", 24),
+      fw::Control(kButton2, K::kButton, 534, 128, 75, 33, "セーブ", 24),
+      fw::Control(kButton6, K::kButton, 534, 184, 75, 33, "中断", 24),
+      fw::Control(kButton1, K::kButton, 534, 240, 75, 73, "解析", 27),
+      fw::Control(kCheckBox1, K::kCheckBox, 536, 328, 81, 17, "3X3をする", 12),
+      fw::Control(kLabel4, K::kLabel, 504, 430, 0, 0, "", 24),
+      fw::Control(kLabel3, K::kLabel, 504, 473, 0, 0, " ", 16),
+      fw::Control(kLabel2, K::kLabel, 480, 493, 0, 0, "", 20),
+      fw::Control(kLabel1, K::kLabel, 505, 515, 0, 0, "", 12),
   };
   t[2].buddy = kEdit1;
   t[2].min = 3;

@@ -301,35 +301,23 @@ fw::WindowSpec Form::Window() const {
 
 std::vector<fw::ControlSpec> Form::ControlTable() const {
   using K = fw::ControlKind;
-  auto control = [](int id, K kind, int l, int t, int w, int h, std::string caption, int font = 12) {
-    fw::ControlSpec s;
-    s.id = id;
-    s.kind = kind;
-    s.left = l;
-    s.top = t;
-    s.width = w;
-    s.height = h;
-    s.caption = std::move(caption);
-    s.font_size = font;
-    return s;
-  };
   std::vector<fw::ControlSpec> t = {
-      control(kLabel1, K::kLabel, 649, 506, 4, 12, ""),
-      control(kLabel2, K::kLabel, 679, 244, 96, 12, "仮定法の回数上限"),
-      control(kLabel3, K::kLabel, 10, 2, 53, 12, "ファイル名"),
-      control(kButton3, K::kButton, 685, 16, 75, 30, "ロード", 24),
-      control(kButton4, K::kButton, 685, 53, 75, 28, "表示", 24),
-      control(kListBox1, K::kListBox, 685, 90, 91, 131, ""),
-      control(kCheckBox3, K::kCheckBox, 685, 225, 87, 17, "枠を設定"),
-      control(kEdit1, K::kEdit, 690, 261, 51, 20, "100"),
-      control(kUpDown1, K::kUpDown, 741, 261, 16, 20, ""),
-      control(kButton2, K::kButton, 690, 288, 75, 28, "セーブ", 24),
-      control(kButton6, K::kButton, 690, 327, 75, 24, "中断", 24),
-      control(kButton5, K::kButton, 690, 362, 75, 39, "ﾐﾆ解析", 23),
-      control(kButton1, K::kButton, 690, 407, 75, 39, "解析", 24),
-      control(kCheckBox2, K::kCheckBox, 690, 455, 67, 17, "斜め有り"),
-      control(kButton8, K::kButton, 690, 475, 75, 25, "左へ移動"),
-      control(kCheckBox1, K::kCheckBox, 530, 505, 111, 17, "同名ﾌｧｲﾙを回避"),
+      fw::Control(kLabel1, K::kLabel, 649, 506, 4, 12, ""),
+      fw::Control(kLabel2, K::kLabel, 679, 244, 96, 12, "仮定法の回数上限"),
+      fw::Control(kLabel3, K::kLabel, 10, 2, 53, 12, "ファイル名"),
+      fw::Control(kButton3, K::kButton, 685, 16, 75, 30, "ロード", 24),
+      fw::Control(kButton4, K::kButton, 685, 53, 75, 28, "表示", 24),
+      fw::Control(kListBox1, K::kListBox, 685, 90, 91, 131, ""),
+      fw::Control(kCheckBox3, K::kCheckBox, 685, 225, 87, 17, "枠を設定"),
+      fw::Control(kEdit1, K::kEdit, 690, 261, 51, 20, "100"),
+      fw::Control(kUpDown1, K::kUpDown, 741, 261, 16, 20, ""),
+      fw::Control(kButton2, K::kButton, 690, 288, 75, 28, "セーブ", 24),
+      fw::Control(kButton6, K::kButton, 690, 327, 75, 24, "中断", 24),
+      fw::Control(kButton5, K::kButton, 690, 362, 75, 39, "ﾐﾆ解析", 23),
+      fw::Control(kButton1, K::kButton, 690, 407, 75, 39, "解析", 24),
+      fw::Control(kCheckBox2, K::kCheckBox, 690, 455, 67, 17, "斜め有り"),
+      fw::Control(kButton8, K::kButton, 690, 475, 75, 25, "左へ移動"),
+      fw::Control(kCheckBox1, K::kCheckBox, 530, 505, 111, 17, "同名ﾌｧｲﾙを回避"),
   };
   for (int i = 0; i < kLayoutCount; ++i) t[kListBox1].items.push_back(Layout(i).text);
   t[kUpDown1].buddy = kEdit1;

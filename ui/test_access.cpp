@@ -1,11 +1,14 @@
 #include "ui/test_access.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <thread>
 
 #include "ui/up_down.h"
 
@@ -73,5 +76,28 @@ const QImage& Image(MainWindow& window) {
 }
 
 uint32_t Pixel(MainWindow& window, int x, int y) { return Image(window).pixel(x, y) & 0xFFFFFFu; }
+
+int CountIn(MainWindow& window, int left, int top, int right, int bottom, uint32_t colour) {
+  const QImage& image = Image(window);
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) n += (image.pixel(x, y) & 0xFFFFFFu) == colour;
+  return n;
+}
+
+std::string LabelText(MainWindow& window, int id) {
+  Flush();
+  const auto* label = qobject_cast<const QLabel*>(window.Control(id));
+  return label ? label->text().toStdString() : std::string();
+}
+
+void WaitForRun(fw::AnalysisRun& run) {
+  while (run.Running()) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run.Wait();
+  Flush();
+}
 
 }  // namespace ui::test

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/analysis_run.h"
 #include "ui/main_window.h"
 
 namespace ui::test {
@@ -33,5 +34,12 @@ void TypeInto(MainWindow& window, int id, const std::string& text, bool replace 
 // The backing image after Flush, and one of its pixels as 0xRRGGBB.
 const QImage& Image(MainWindow& window);
 uint32_t Pixel(MainWindow& window, int x, int y);
+// How many pixels of left..right-1 x top..bottom-1 have the colour.
+int CountIn(MainWindow& window, int left, int top, int right, int bottom, uint32_t colour);
+
+// A label's text once every queued call is delivered.
+std::string LabelText(MainWindow& window, int id);
+// Lets the window take the worker's calls until the run is over.
+void WaitForRun(fw::AnalysisRun& run);
 
 }  // namespace ui::test

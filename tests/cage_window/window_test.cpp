@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <atomic>
@@ -61,10 +60,7 @@ class CageWindowTest : public ::testing::Test {
       if (f.rfind(prefix, 0) == 0) return (Work() / f).string();
     return "";
   }
-  std::string Label(int id) {
-    ui::test::Flush();
-    return static_cast<QLabel*>(window->Control(id))->text().toStdString();
-  }
+  std::string Label(int id) { return ui::test::LabelText(*window, id); }
   bool Checked(int id) { return static_cast<QRadioButton*>(window->Control(id))->isChecked(); }
 
   // Window positions (client + frame offset), as the hit ranges read them.
@@ -83,10 +79,7 @@ class CageWindowTest : public ::testing::Test {
 
   uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
   int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += Pixel(x, y) == colour;
-    return n;
+    return ui::test::CountIn(*window, left, top, right, bottom, colour);
   }
   bool DigitIn(int x, int y, uint32_t colour) {
     return CountIn(DigitX(x), DigitY(y), DigitX(x) + 18, DigitY(y) + 28, colour) > 0;
@@ -117,14 +110,7 @@ class CageWindowTest : public ::testing::Test {
     Press(cage::kButton3);
     ui::test::Flush();
   }
-  void WaitForRun() {
-    while (run().Running()) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run().Wait();
-    ui::test::Flush();
-  }
+  void WaitForRun() { ui::test::WaitForRun(run()); }
 
   fs::path root;
   std::unique_ptr<ui::MainWindow> window;
@@ -370,8 +356,8 @@ TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
   EXPECT_GE(model().stack.top, 2);
   EXPECT_GT(CountIn(20, 440, 641, 459, cage::kFigurePurple), 0) << "仮定数";
   // The palette shows the cages as entered, not the search's missing sums.
-  for (int c = 1; c <= 38; ++c)
-    if (cage::IsCageNumber(c)) EXPECT_EQ(Label(cage::SumLabel(c)), std::to_string(entered[c])) << c;
+  for (int i = 1; i <= 18; ++i)
+    for (const int c : {i, i + 20}) EXPECT_EQ(Label(cage::SumLabel(c)), std::to_string(entered[c])) << c;
   int red = 0;
   for (int y = 1; y <= 9; ++y)
     for (int x = 1; x <= 9; ++x) red += DigitIn(x, y, fw::kRed);

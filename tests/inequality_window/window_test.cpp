@@ -44,10 +44,7 @@ class WindowTest : public ::testing::Test {
   }
   ineq::Model& model() { return form->program().model; }
   fw::AnalysisRun& run() { return form->program().run; }
-  std::string Label(int id) {
-    ui::test::Flush();
-    return static_cast<QLabel*>(window->Control(id))->text().toStdString();
-  }
+  std::string Label(int id) { return ui::test::LabelText(*window, id); }
   // Window positions of the places the program draws (client + frame).
   void ClickCell(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 56, 48 * y + 58); }
   void ClickHMark(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 80, 48 * y + 58); }
@@ -57,14 +54,7 @@ class WindowTest : public ::testing::Test {
     ui::test::TypeInto(*window, ineq::kEdit1, std::to_string(n));
     ui::test::ClickControl(*window, ineq::kButton5);
   }
-  void WaitForRun() {
-    while (run().Running()) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run().Wait();
-    ui::test::Flush();
-  }
+  void WaitForRun() { ui::test::WaitForRun(run()); }
   // A copy of a fixture in the test's own folder (the verdict renames the
   // file it analysed).
   std::string Copy(const std::string& name) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +55,7 @@ class OverlapWindowTest : public ::testing::Test {
       for (const auto& e : fs::directory_iterator(Work())) out.insert(e.path().filename().string());
     return out;
   }
-  std::string Label(int id) {
-    ui::test::Flush();
-    return static_cast<QLabel*>(window->Control(id))->text().toStdString();
-  }
+  std::string Label(int id) { return ui::test::LabelText(*window, id); }
   bool Checked(int id) { return static_cast<QCheckBox*>(window->Control(id))->isChecked(); }
 
   // Window positions (client + frame offset) of what the program draws.
@@ -74,10 +70,7 @@ class OverlapWindowTest : public ::testing::Test {
   uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
   // How many pixels of the client rectangle have the colour.
   int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += Pixel(x, y) == colour;
-    return n;
+    return ui::test::CountIn(*window, left, top, right, bottom, colour);
   }
   bool DigitIn(int x, int y, uint32_t colour) {
     return CountIn(24 * x - 6, 24 * y - 5, 24 * x + 11, 24 * y + 16, colour) > 0;
@@ -100,14 +93,7 @@ class OverlapWindowTest : public ::testing::Test {
     Press(overlap::kButton3);
     ui::test::Flush();
   }
-  void WaitForRun() {
-    while (run().Running()) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run().Wait();
-    ui::test::Flush();
-  }
+  void WaitForRun() { ui::test::WaitForRun(run()); }
 
   fs::path root;
   std::unique_ptr<ui::MainWindow> window;
