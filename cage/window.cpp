@@ -332,10 +332,9 @@ void Form::Save() {
 }
 
 void Form::Show() {
-  program_->run.colour_mode = 0;
   view_->PaletteRedraw();
   RestartClock();
-  program_->run.Show();
+  program_->run.Show();  // analysis colours off, the board and the clock redrawn
 }
 
 void Form::ButtonClicked(int id) {
