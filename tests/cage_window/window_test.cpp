@@ -81,23 +81,44 @@ class CageWindowTest : public ::testing::Test {
   int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
     return ui::test::CountIn(*window, left, top, right, bottom, colour);
   }
-  bool DigitIn(int x, int y, uint32_t colour) {
-    return CountIn(DigitX(x), DigitY(y), DigitX(x) + 18, DigitY(y) + 28, colour) > 0;
+  // Texts are drawn smoothed: a stroke's pixels are near its colour, not
+  // always on it.
+  static bool Near(uint32_t p, uint32_t colour) {
+    for (int shift : {0, 8, 16}) {
+      const int a = (p >> shift) & 0xFF, b = (colour >> shift) & 0xFF;
+      if (a - b > 0x30 || b - a > 0x30) return false;
+    }
+    return true;
   }
-  // A pixel of the cell away from its sum and its digit.
-  uint32_t CellColour(int x, int y) { return Pixel(CellLeft(x) + 35, CellTop(y) + 36); }
-  // Pixels of dark text (small texts are drawn smoothed, rarely pure black).
+  int NearIn(int left, int top, int right, int bottom, uint32_t colour) {
+    const QImage& image = ui::test::Image(*window);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Near(image.pixel(x, y) & 0xFFFFFFu, colour);
+    return n;
+  }
+  // Black text: small sizes come out grey, so any dark pixel counts.
   int DarkIn(int left, int top, int right, int bottom) {
+    const QImage& image = ui::test::Image(*window);
     int n = 0;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x) {
-        const uint32_t p = Pixel(x, y);
-        n += (p >> 16) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90;
+        const uint32_t p = image.pixel(x, y);
+        n += ((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90;
       }
     return n;
   }
-  bool CornerHasText(int x, int y) { return DarkIn(CellLeft(x), CellTop(y), CellLeft(x) + 10, CellTop(y) + 10) > 0; }
-  bool EntryBoxEmpty() { return CountIn(600, 362, 630, 388, fw::kBlack) == 0; }
+  bool DigitIn(int x, int y, uint32_t colour) {
+    const int left = DigitX(x), top = DigitY(y), right = left + 18, bottom = top + 28;
+    return (colour == fw::kBlack ? DarkIn(left, top, right, bottom) : NearIn(left, top, right, bottom, colour)) > 0;
+  }
+  // A pixel of the cell away from its sum and its digit.
+  uint32_t CellColour(int x, int y) { return Pixel(CellLeft(x) + 35, CellTop(y) + 36); }
+  bool CornerHasText(int x, int y) {
+    return DarkIn(CellLeft(x), CellTop(y), CellLeft(x) + 10, CellTop(y) + 10) > 0;
+  }
+  bool FileLineShown() { return DarkIn(20, 5, 600, 19) > 0; }
+  bool EntryBoxEmpty() { return DarkIn(600, 362, 630, 388) == 0; }
 
   std::string Copy(const std::string& name) {
     fs::create_directories(root / "in");
@@ -272,13 +293,13 @@ TEST_F(CageWindowTest, SavedPuzzleHasItsBytesAndLoadsBack) {
   ASSERT_FALSE(saved.empty()) << Files().size();
   EXPECT_EQ(fw::ReadWholeFile(saved), fw::ReadWholeFile(std::string(CAGE_FIXTURES) + "/small_puzzle.txt"));
   EXPECT_EQ(Label(cage::kLabel1), "");
-  EXPECT_GT(CountIn(20, 5, 400, 19, fw::kBlack), 0) << "the file name at the top";
+  EXPECT_TRUE(FileLineShown()) << "the file name at the top";
 
   // Clearing goes back to "スペシャル": another order than the file's.
   ClickClear();
   EXPECT_TRUE(Checked(cage::RadioId(7)));
   EXPECT_EQ(Label(cage::kLabel1), "書き込みあり");
-  EXPECT_EQ(CountIn(20, 5, 400, 19, fw::kBlack), 0);
+  EXPECT_FALSE(FileLineShown());
   SelectCage(3);
   ClickCell(4, 4);
   // A cancelled load keeps the board.
@@ -300,7 +321,7 @@ TEST_F(CageWindowTest, SavedPuzzleHasItsBytesAndLoadsBack) {
   EXPECT_EQ(Label(cage::kTotalSumLabel), "50");
   EXPECT_EQ(CellColour(2, 1), cage::CageColour(21));
   EXPECT_TRUE(DigitIn(5, 5, fw::kBlack));
-  EXPECT_GT(CountIn(20, 5, 400, 19, fw::kBlack), 0);
+  EXPECT_TRUE(FileLineShown());
   // Choosing another order marks the puzzle edited; its own order again
   // takes that back.
   Press(cage::RadioId(3));
@@ -331,13 +352,13 @@ TEST_F(CageWindowTest, AnalysisShowsTheAnswerInBlue) {
     for (int x = 1; x <= 9; ++x) blue += DigitIn(x, y, cage::kSolutionBlue);
   EXPECT_EQ(blue, 81);
   EXPECT_EQ(CellColour(1, 1), cage::CageColour(Cage(1, 1)));
-  EXPECT_GT(CountIn(220, 440, 420, 459, cage::kTimeGreen), 0) << "経過時間";
-  EXPECT_GT(CountIn(20, 440, 220, 459, cage::kCountBrown), 0) << "仮定法1回目";
+  EXPECT_GT(NearIn(220, 440, 420, 459, cage::kTimeGreen), 0) << "経過時間";
+  EXPECT_GT(NearIn(20, 440, 220, 459, cage::kCountBrown), 0) << "仮定法1回目";
   // The figures are the puzzle's again, and the corners show the sums.
   EXPECT_EQ(model().fig.sum[model().selected_cage], model().sum_entry);
   EXPECT_TRUE(CornerHasText(1, 1));
   // The renamed file is named at the top.
-  EXPECT_GT(CountIn(20, 5, 600, 19, fw::kBlack), 0);
+  EXPECT_TRUE(FileLineShown());
 }
 
 TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
@@ -354,7 +375,7 @@ TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
   ClickClear();
   LoadFile(snapshot);
   EXPECT_GE(model().stack.top, 2);
-  EXPECT_GT(CountIn(20, 440, 641, 459, cage::kFigurePurple), 0) << "仮定数";
+  EXPECT_GT(NearIn(20, 440, 641, 459, cage::kFigurePurple), 0) << "仮定数";
   // The palette shows the cages as entered, not the search's missing sums.
   for (int i = 1; i <= 18; ++i)
     for (const int c : {i, i + 20}) EXPECT_EQ(Label(cage::SumLabel(c)), std::to_string(entered[c])) << c;
@@ -406,7 +427,7 @@ TEST_F(CageWindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
   EXPECT_EQ(Cage(1, 1), cage);
   EXPECT_EQ(Given(1, 1), 0);
   EXPECT_EQ(Files(), files);
-  EXPECT_GT(CountIn(220, 440, 420, 459, cage::kTimeGreen), 0) << "the run's progress";
+  EXPECT_GT(NearIn(220, 440, 420, 459, cage::kTimeGreen), 0) << "the run's progress";
   // The fill order stays live: the run takes it at its next push.
   Press(cage::RadioId(3));
   EXPECT_EQ(model().Order(), cage::FillOrder::kTopLeft);
