@@ -396,14 +396,18 @@ TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {
 
 TEST_F(CageWindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
   LoadFile(Copy("killer_hard.txt"));
-  std::atomic<bool> hold{true};
+  std::atomic<bool> hold{true}, reached{false};
   // The worker waits at its first TrialStep until the checks are done or
   // the run is told to stop.
   model().on_trial_step = [&] {
+    reached = true;
     while (hold.load() && run().continue_flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   Press(cage::kButton1);
   ASSERT_TRUE(run().Running());
+  // The first deduction is over and the progress before the first guess
+  // has been drawn.
+  while (!reached.load() && run().Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::set<std::string> files = Files();
   const int selected = model().selected_cage;
   const int sum_entry = model().sum_entry;
