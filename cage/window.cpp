@@ -215,8 +215,7 @@ Form::Form(const std::filesystem::path& root)
 
 Form::~Form() {
   // The run draws through the view: end it before the view goes.
-  program_->run.Stop();
-  program_->run.Wait();
+  program_->run.StopAndWait();
   program_->model.display = nullptr;
 }
 
@@ -416,8 +415,7 @@ void Form::Clicked(int px, int py) {
 std::string Form::Closing() {
   // Stop after the current trial step and let the worker write its snapshot
   // before the window goes.
-  program_->run.Stop();
-  program_->run.Wait();
+  program_->run.StopAndWait();
   return "解析ソフトを終了します";
 }
 

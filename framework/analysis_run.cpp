@@ -24,10 +24,7 @@ AnalysisRun::AnalysisRun(RunVariant& variant, CellBoard& board, const PlaneRoles
   start_time_ = clock_.NowSeconds();
 }
 
-AnalysisRun::~AnalysisRun() {
-  continue_flag = false;
-  Wait();
-}
+AnalysisRun::~AnalysisRun() { StopAndWait(); }
 
 void AnalysisRun::Start() {
   // A second "解析" during a run is refused whole: the worker owns the run's
@@ -59,6 +56,11 @@ void AnalysisRun::Stop() {
 
 void AnalysisRun::Wait() {
   if (worker_.joinable()) worker_.join();
+}
+
+void AnalysisRun::StopAndWait() {
+  Stop();
+  Wait();
 }
 
 void AnalysisRun::Show() {

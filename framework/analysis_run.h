@@ -91,6 +91,8 @@ class AnalysisRun {
   void Stop();
   // Waits for the worker to finish.
   void Wait();
+  // "中断", then waits until the worker has ended and written its snapshot.
+  void StopAndWait();
   // Runs the analysis on the calling thread (the command line).
   void RunHere();
   bool Running() const { return running_flag.load(); }

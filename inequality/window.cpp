@@ -206,8 +206,7 @@ void Form::Clicked(int a, int b) {
 std::string Form::Closing() {
   // Stop after the current trial step and let the worker write its snapshot
   // before the window goes.
-  program_->run.Stop();
-  program_->run.Wait();
+  program_->run.StopAndWait();
   return "解析ソフトを終了します";
 }
 

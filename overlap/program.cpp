@@ -14,11 +14,6 @@ Program::Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> c
   solver.SyncRules();
 }
 
-Program::~Program() {
-  run.Stop();
-  run.Wait();
-}
-
 void Program::WriteSettingsFile() { WriteSettings(folder, solver.model.same_name_avoid); }
 
 void Program::Load(const std::string& path) {

@@ -18,7 +18,6 @@ class Program : public fw::Program {
  public:
   // `clock` defaults to the system clock. Reads the settings file.
   explicit Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> clock = nullptr);
-  ~Program() override;
 
   fw::AnalysisRun& Run() override { return run; }
   // The load command after its dialog: reads and checks the whole file, then
@@ -45,6 +44,8 @@ class Program : public fw::Program {
   Solver solver;
   std::unique_ptr<fw::Clock> clock;
   fw::WorkFolder folder;
+  // Last, so it goes first: its destructor ends the worker while the solver
+  // it works on still exists.
   fw::AnalysisRun run;
 };
 
