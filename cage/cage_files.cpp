@@ -262,8 +262,7 @@ fw::FileImage CageModel::BreakImage(int elapsed) {
   Field(w, selected_cage, 4);
   Field(w, selected_cage, 4);
   Field(w, fig.sum[selected_cage], 4);
-  Field(w, stack.top, 8);
-  for (int k = 1; k <= stack.top; ++k) Field(w, stack[k], 8);
+  fw::PutStack(w, stack);
   w.LineEnd();
   Field(w, run->search.changed, 8);
   Field(w, run->search.solution_count, 8);

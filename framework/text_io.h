@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/files.h"
+#include "framework/guess_stack.h"
 
 namespace fw {
 
@@ -44,5 +45,9 @@ class FixedWriter {
  private:
   std::string out_;
 };
+
+// A snapshot's stack: its height, then entries 1..top, each number
+// right-aligned in 8 characters on a line of its own.
+void PutStack(FixedWriter& w, const GuessStack& stack);
 
 }  // namespace fw

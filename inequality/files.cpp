@@ -117,12 +117,7 @@ fw::FileImage Model::BreakImage(int elapsed) {
     w.LineEnd();
   }
   WriteMarks(w, *this);
-  w.Right(stack.top, 8);
-  w.LineEnd();
-  for (int k = 1; k <= stack.top; ++k) {
-    w.Right(stack[k], 8);
-    w.LineEnd();
-  }
+  fw::PutStack(w, stack);
   w.LineEnd();
   w.Right(run->search.changed, 8);
   w.LineEnd();

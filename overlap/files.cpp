@@ -116,12 +116,7 @@ fw::FileImage Solver::BreakImage(int elapsed) {
     }
     w.LineEnd();
   }
-  w.Right(stack.top, 8);
-  w.LineEnd();
-  for (int k = 1; k <= stack.top; ++k) {
-    w.Right(stack[k], 8);
-    w.LineEnd();
-  }
+  fw::PutStack(w, stack);
   w.LineEnd();
   for (long v : {static_cast<long>(run->search.changed), static_cast<long>(run->search.solution_count),
                  static_cast<long>(solution_limit), static_cast<long>(elapsed)}) {

@@ -121,12 +121,7 @@ class TinyLatin : public fw::RunVariant {
         for (int x = 1; x <= n; ++x) w.Right(board(x, y, s), 3);
         w.LineEnd();
       }
-    w.Right(stack.top, 8);
-    w.LineEnd();
-    for (int k = 1; k <= stack.top; ++k) {
-      w.Right(stack[k], 8);
-      w.LineEnd();
-    }
+    fw::PutStack(w, stack);
     w.Right(run->search.solution_count, 8);
     w.LineEnd();
     w.Right(elapsed, 8);
