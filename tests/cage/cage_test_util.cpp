@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
+#include <set>
+
+#include "tests/test_folders.h"
 
 namespace cage_test {
 
@@ -216,11 +218,8 @@ TempRoot::~TempRoot() {
 }
 
 std::vector<std::string> TempRoot::Files() const {
-  std::vector<std::string> out;
-  if (fs::exists(WorkFolder()))
-    for (const auto& e : fs::directory_iterator(WorkFolder())) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
+  const std::set<std::string> names = test_folders::FileNames(WorkFolder());
+  return {names.begin(), names.end()};
 }
 
 }  // namespace cage_test

@@ -3,7 +3,6 @@
 // verdict, stop and resume, and try to edit during a run. Checks the model,
 // the files, the labels and the pixels of the window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QLabel>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "cage/window.h"
 #include "framework/files.h"
 #include "ui/main_window.h"
+#include "tests/test_folders.h"
 #include "ui/test_access.h"
 
 namespace {
@@ -29,10 +29,7 @@ using cage::DigitY;
 class CageWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("cage_window_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test_folders::Fresh("cage_window");
     auto f = std::make_unique<cage::Form>(root);
     form = f.get();
     window = std::make_unique<ui::MainWindow>(std::move(f));
@@ -49,12 +46,7 @@ class CageWindowTest : public ::testing::Test {
   int Cage(int x, int y) { return model().board(x, y, cage::kCagePlane); }
   int Given(int x, int y) { return model().board(x, y, cage::kGivenPlane); }
   fs::path Work() const { return root / cage::kWorkFolderName; }
-  std::set<std::string> Files() const {
-    std::set<std::string> out;
-    if (fs::exists(Work()))
-      for (const auto& e : fs::directory_iterator(Work())) out.insert(e.path().filename().string());
-    return out;
-  }
+  std::set<std::string> Files() const { return test_folders::FileNames(Work()); }
   std::string FileStartingWith(const std::string& prefix) const {
     for (const std::string& f : Files())
       if (f.rfind(prefix, 0) == 0) return (Work() / f).string();
@@ -120,12 +112,7 @@ class CageWindowTest : public ::testing::Test {
   bool FileLineShown() { return DarkIn(20, 5, 600, 19) > 0; }
   bool EntryBoxEmpty() { return DarkIn(600, 362, 630, 388) == 0; }
 
-  std::string Copy(const std::string& name) {
-    fs::create_directories(root / "in");
-    const fs::path to = root / "in" / name;
-    fs::copy_file(std::string(CAGE_FIXTURES) + "/" + name, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
+  std::string Copy(const std::string& name) { return test_folders::CopyFixture(CAGE_FIXTURES, name, root / "in"); }
   void LoadFile(const std::string& path) {
     window->QueueOpenFileAnswer(path);
     Press(cage::kButton3);

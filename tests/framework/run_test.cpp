@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/test_folders.h"
 #include "tiny_latin.h"
 
 namespace {
@@ -14,19 +15,11 @@ using testing_variant::TinyProgram;
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("run_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test_folders::Fresh("run_test");
   }
   void TearDown() override { fs::remove_all(root); }
 
-  std::set<std::string> Files() const {
-    std::set<std::string> out;
-    if (fs::exists(root / "tiny"))
-      for (const auto& e : fs::directory_iterator(root / "tiny")) out.insert(e.path().filename().string());
-    return out;
-  }
+  std::set<std::string> Files() const { return test_folders::FileNames(root / "tiny"); }
 
   // Writes a puzzle file with the givens of `rows` and returns its path.
   std::string WritePuzzle(const std::vector<std::string>& rows) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include "brute_force.h"
 #include "inequality/program.h"
+#include "tests/test_folders.h"
 
 namespace ineq_test {
 
@@ -15,13 +15,7 @@ namespace fs = std::filesystem;
 using ineq::kRoles;
 
 // A fresh root folder per test.
-inline fs::path TempRoot() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path p = fs::temp_directory_path() /
-               ("ineq_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-  fs::remove_all(p);
-  return p;
-}
+inline fs::path TempRoot() { return test_folders::Fresh("ineq"); }
 
 inline std::string Fixture(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
 

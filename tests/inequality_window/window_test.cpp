@@ -2,7 +2,6 @@
 // click them into cells, click marks, save, load, analyse, stop and resume.
 // Checks the model, the labels, the files and the pixels of the window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "framework/files.h"
 #include "inequality/window.h"
 #include "ui/main_window.h"
+#include "tests/test_folders.h"
 #include "ui/test_access.h"
 
 namespace {
@@ -25,10 +25,7 @@ constexpr uint32_t kBlue = 0x2222EE;
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("ineq_window_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test_folders::Fresh("ineq_window");
     Open(ineq::Kind::kPlain);
   }
   void TearDown() override {
@@ -57,12 +54,7 @@ class WindowTest : public ::testing::Test {
   void WaitForRun() { ui::test::WaitForRun(run()); }
   // A copy of a fixture in the test's own folder (the verdict renames the
   // file it analysed).
-  std::string Copy(const std::string& name) {
-    fs::create_directories(root / "in");
-    const fs::path to = root / "in" / name;
-    fs::copy_file(std::string(INEQUALITY_FIXTURES) + "/" + name, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
+  std::string Copy(const std::string& name) { return test_folders::CopyFixture(INEQUALITY_FIXTURES, name, root / "in"); }
   // Whether any pixel of a cell's digit box has the colour.
   bool DigitIn(int x, int y, uint32_t colour) {
     for (int py = 48 * y + 20; py < 48 * y + 46; ++py)

@@ -2,7 +2,6 @@
 // Shared pieces of the overlap tests: a temporary root folder, clocks, and
 // moving puzzles between the program and the reference counter.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "overlap/files.h"
 #include "overlap/program.h"
 #include "reference.h"
+#include "tests/test_folders.h"
 
 namespace otest {
 
@@ -26,10 +26,7 @@ inline std::string Fixture(const std::string& name) { return std::string(FIXTURE
 // A copy of a fixture in `dir`: a run may rename or replace the file it
 // analysed, and the fixtures must stay as they are.
 inline std::string CopyFixture(const std::filesystem::path& dir, const std::string& name) {
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path to = dir / name;
-  std::filesystem::copy_file(Fixture(name), to, std::filesystem::copy_options::overwrite_existing);
-  return to.string();
+  return test_folders::CopyFixture(FIXTURES_DIR, name, dir);
 }
 
 inline std::string ReadBytes(const std::string& path) {
@@ -44,20 +41,10 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // A root folder of its own for each test.
 class TempRoot {
  public:
-  TempRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() /
-           ("overlap_test_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(path);
-  }
+  TempRoot() : path(test_folders::Fresh("overlap_test")) {}
   ~TempRoot() { fs::remove_all(path); }
   fs::path Work() const { return path / overlap::kWorkFolder; }
-  std::set<std::string> Files() const {
-    std::set<std::string> out;
-    if (fs::exists(Work()))
-      for (const auto& e : fs::directory_iterator(Work())) out.insert(e.path().filename().string());
-    return out;
-  }
+  std::set<std::string> Files() const { return test_folders::FileNames(Work()); }
   fs::path path;
 };
 

@@ -3,7 +3,6 @@
 // analysis, stop and resume, and try to edit during a run. Checks the model,
 // the files, the controls and the pixels of the window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "overlap/files.h"
 #include "overlap/window.h"
 #include "ui/main_window.h"
+#include "tests/test_folders.h"
 #include "ui/test_access.h"
 
 namespace {
@@ -29,10 +29,7 @@ using overlap::kRoles;
 class OverlapWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("overlap_window_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test_folders::Fresh("overlap_window");
     auto f = std::make_unique<overlap::Form>(root);
     form = f.get();
     window = std::make_unique<ui::MainWindow>(std::move(f));
@@ -49,12 +46,7 @@ class OverlapWindowTest : public ::testing::Test {
   fw::AnalysisRun& run() { return program().run; }
   int Given(int x, int y) { return program().solver.board(x, y, kRoles.given); }
   fs::path Work() const { return root / overlap::kWorkFolder; }
-  std::set<std::string> Files() const {
-    std::set<std::string> out;
-    if (fs::exists(Work()))
-      for (const auto& e : fs::directory_iterator(Work())) out.insert(e.path().filename().string());
-    return out;
-  }
+  std::set<std::string> Files() const { return test_folders::FileNames(Work()); }
   std::string Label(int id) { return ui::test::LabelText(*window, id); }
   bool Checked(int id) { return static_cast<QCheckBox*>(window->Control(id))->isChecked(); }
 
@@ -82,12 +74,7 @@ class OverlapWindowTest : public ::testing::Test {
     return n;
   }
 
-  std::string Copy(const std::string& name) {
-    fs::create_directories(root / "in");
-    const fs::path to = root / "in" / name;
-    fs::copy_file(std::string(OVERLAP_FIXTURES) + "/" + name, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
+  std::string Copy(const std::string& name) { return test_folders::CopyFixture(OVERLAP_FIXTURES, name, root / "in"); }
   void LoadFile(const std::string& path) {
     window->QueueOpenFileAnswer(path);
     Press(overlap::kButton3);
