@@ -90,6 +90,7 @@ std::string AnalysisRun::SavePuzzle() {
 }
 
 std::string AnalysisRun::BreakSave() {
+  search.SyncBoard();
   variant_.BeforeBreakSave();
   const std::string path = folder_.Write(variant_.BreakImage(Elapsed()), SameName::kReplace);
   newest_snapshot_ = path;
@@ -115,6 +116,7 @@ void AnalysisRun::RefreshDisplay() {
   if (drawn_ && elapsed == last_shown_) return;
   drawn_ = true;
   last_shown_ = elapsed;
+  search.SyncBoard();
   variant_.DrawStatus(elapsed, search.solution_count);
   variant_.DrawCells();
   if (elapsed / 200 != last_period_) {

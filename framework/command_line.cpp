@@ -47,6 +47,9 @@ std::string Usage(const ProgramInfo& info) {
   if (info.has_order) u << "  --order CODE      fill order by its file code (default: the file's own)\n";
   u << "  --time-limit S    stop as the stop button does after S whole seconds of\n"
     << "                    analysis (0: after the first trial step); a snapshot is written\n"
+    << "  --search KIND     fast (default): candidates with propagation, the cell with\n"
+    << "                    the fewest candidates first; classic: the step-by-step\n"
+    << "                    search, first empty cell and every digit in turn\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -107,7 +110,7 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
   std::filesystem::path root = DefaultRoot();
   long limit = -1, time_limit = -1;
   std::string order;
-  bool no_save = false, json = false;
+  bool no_save = false, json = false, classic = false;
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -129,6 +132,11 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     } else if (a == "--time-limit") {
       if (!has_value || !ParseWhole(args[++i], 0, 100000000, &time_limit))
         return UsageError(info, "--time-limit takes a whole number of seconds");
+    } else if (a == "--search") {
+      if (!has_value) return UsageError(info, "--search needs fast or classic");
+      const std::string& kind = args[++i];
+      if (kind != "fast" && kind != "classic") return UsageError(info, "--search takes fast or classic");
+      classic = kind == "classic";
     } else if (a == "--no-save") {
       no_save = true;
     } else if (a == "--json") {
@@ -147,6 +155,7 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     AnalysisRun& run = program->Run();
     run.Folder().no_save = no_save;
     run.time_limit = static_cast<int>(time_limit);
+    run.search.classic = classic;
     if (limit >= 0) program->SetLimit(static_cast<int>(limit));
     if (!order.empty() && !program->SetOrder(order)) return UsageError(info, "unknown fill order \"" + order + "\"");
     try {

@@ -85,23 +85,26 @@ void TrialSearch::PushCell(int x, int y) {
   }
 }
 
-void TrialSearch::SolutionFound() {
+TrialSearch::Counted TrialSearch::CountSolution() {
   if (!rules->CheckBoard(roles_.work)) {
     if (RuleGapHandler h = g_gap_handler.load()) h("a board that passed the trial step broke a rule");
-    Conflict();
-    return;
+    return Counted::kRejected;
   }
   ++solution_count;
   RecordSolution();
   rules->OnSolutionCounted(solution_count);
   if (solution_count < give_up_at) {
     if (solution_count > 1) rules->OnFurtherSolution(solution_count);
-    Conflict();
-  } else {
-    cut_off = true;
-    rules->OnCutOff();
-    run_state = 0;
+    return Counted::kCounted;
   }
+  cut_off = true;
+  rules->OnCutOff();
+  run_state = 0;
+  return Counted::kGaveUp;
+}
+
+void TrialSearch::SolutionFound() {
+  if (CountSolution() != Counted::kGaveUp) Conflict();
 }
 
 void TrialSearch::RunFresh(SearchRules& r, const Loop& loop) { RunFrom(true, r, loop); }
@@ -109,6 +112,17 @@ void TrialSearch::RunResume(SearchRules& r, const Loop& loop) { RunFrom(false, r
 
 void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
   rules = &r;
+  trials = 0;
+  if (!classic) {
+    candidates_.Reset(max_digit, board_.ExtentX(), board_.ExtentY());
+    if (r.BuildCandidates(candidates_)) {
+      candidates_.Finish();
+      candidates_active_ = true;
+      RunCandidates(fresh, loop);
+      candidates_active_ = false;
+      return;
+    }
+  }
   if (fresh) {
     board_.CopyPlane(roles_.base, roles_.work);
     board_.CopyPlane(roles_.checkpoint, roles_.work);
@@ -123,6 +137,7 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
   }
   for (;;) {
     changed = 2;
+    ++trials;
     if (loop.progress) loop.progress();
     board_.CopyPlane(roles_.work, roles_.checkpoint);
     ReapplyStack();
@@ -138,6 +153,118 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
     board_.CopyPlane(roles_.checkpoint, roles_.work);
     if (stack_.top >= 2) r.PushNext(*this);
     if (stack_.top < 2 || run_state == 0) return;
+  }
+}
+
+void TrialSearch::SyncBoard() {
+  if (candidates_active_) candidates_.WriteAssigned(board_, roles_.work);
+}
+
+namespace {
+Mask Bit(int d) { return static_cast<Mask>(1u << d); }
+}  // namespace
+
+bool TrialSearch::ReplayStack() {
+  // Each level of the snapshot's stack is taken again: the digits below its
+  // own are done, so they go first, then its digit is tried. A level that
+  // cannot stand under the stronger propagation ends there, exactly as if
+  // the search had just tried it.
+  const int saved = stack_.top;
+  auto clear_above = [&](int k) {
+    for (int i = k + 1; i <= saved; ++i) stack_[i] = 0;
+  };
+  stack_.top = 1;
+  for (int k = 2; k <= saved; ++k) {
+    const Guess g = stack_.Decode(stack_[k]);
+    const int c = candidates_.CellAt(g.x, g.y);
+    if (c < 0 || g.d < 1 || g.d > max_digit) {
+      // Not a guess of this board: the search goes on below the levels before.
+      clear_above(k - 1);
+      return true;
+    }
+    stack_.top = k;
+    level_cell_[k] = c;
+    level_mark_[k] = candidates_.Mark();
+    if (!candidates_.Restrict(c, static_cast<Mask>(~DigitRange(1, g.d - 1))) || !candidates_.Propagate()) {
+      candidates_.Undo(level_mark_[k]);
+      clear_above(k - 1);
+      stack_.top = k - 1;
+      return false;
+    }
+    try_mark_[k] = candidates_.Mark();
+    if (!candidates_.Restrict(c, Bit(g.d)) || !candidates_.Propagate()) {
+      clear_above(k);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
+  CandidateSearch& cs = candidates_;
+  const int capacity = stack_.Capacity();
+  level_cell_.assign(capacity, -1);
+  level_mark_.assign(capacity, 0);
+  try_mark_.assign(capacity, 0);
+  if (fresh) {
+    board_.CopyPlane(roles_.base, roles_.work);
+    board_.CopyPlane(roles_.checkpoint, roles_.work);
+    stack_.top = 1;
+  }
+  // The BasePlane holds the board after the first deduction, in a snapshot
+  // as well; the candidates start from it.
+  if (!cs.Start(board_, roles_.base)) return;
+  // descend: the newest trial stands and has not been looked at below;
+  // otherwise the trial on top of the stack is over.
+  bool descend = fresh || ReplayStack();
+  // A stop is taken after the first trial of this run, never before: a
+  // run stopped at once would resume at the same place for ever.
+  bool tried = false;
+  for (;;) {
+    if (descend) {
+      if (cs.AllAssigned()) {
+        cs.WriteAssigned(board_, roles_.work);
+        if (CountSolution() == Counted::kGaveUp) return;
+        descend = false;
+        continue;
+      }
+      if (loop.progress) loop.progress();
+      if (tried && loop.stop_wanted && loop.stop_wanted()) {
+        if (loop.on_stop) loop.on_stop();
+        run_state = 0;
+        return;
+      }
+      const int c = cs.ChooseCell();
+      const int d = LowestDigit(cs.Candidates(c));
+      if (!stack_.Push(cs.X(c), cs.Y(c), d)) {
+        stack_overflow = true;
+        run_state = 0;
+        return;
+      }
+      const int k = stack_.top;
+      level_cell_[k] = c;
+      level_mark_[k] = try_mark_[k] = cs.Mark();
+      ++trials;
+      tried = true;
+      descend = cs.Restrict(c, Bit(d)) && cs.Propagate();
+      continue;
+    }
+    if (stack_.top < 2) return;
+    const int k = stack_.top, c = level_cell_[k];
+    cs.Undo(try_mark_[k]);
+    // The digit just tried is done at this level.
+    if (cs.Restrict(c, static_cast<Mask>(~Bit(stack_.TopDigit()))) && cs.Propagate()) {
+      const int next = LowestDigit(cs.Candidates(c));
+      stack_[k] = stack_.Encode(cs.X(c), cs.Y(c), next);
+      try_mark_[k] = cs.Mark();
+      ++trials;
+      tried = true;
+      descend = cs.Restrict(c, Bit(next)) && cs.Propagate();
+    } else {
+      cs.Undo(level_mark_[k]);
+      stack_[k] = 0;
+      --stack_.top;
+    }
   }
 }
 

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "framework/candidate_search.h"
 #include "framework/cell_board.h"
 #include "framework/guess_stack.h"
 
@@ -40,6 +43,10 @@ class SearchRules {
   virtual void PushNext(TrialSearch& s) = 0;
   // Every rule of the puzzle on a complete board in `plane`, givens included.
   virtual bool CheckBoard(int plane) const = 0;
+  // The rules as candidates and their propagation, for the candidate-driven
+  // search. Describes the cells to guess in the variant's own cell order.
+  // False: the variant has only the step-by-step search.
+  virtual bool BuildCandidates(CandidateSearch& /*c*/) { return false; }
   // Text and drawing hooks of the solution handling.
   virtual void OnSolutionCounted(int /*count*/) {}
   virtual void OnFurtherSolution(int /*count*/) {}
@@ -68,6 +75,7 @@ class TrialSearch {
 
   int32_t changed = 2;         // ChangedFlag
   int32_t solution_count = 0;  // SolutionCount
+  int64_t trials = 0;          // guesses tried in this run (both searches)
   int32_t run_state = 2;       // 2 may finish normally, 0 stopped or abandoned
   bool rejected = false;       // RejectedFlag
   bool cut_off = false;        // the search gave up at give_up_at
@@ -87,6 +95,10 @@ class TrialSearch {
   // The board is complete and passed the TrialStep's tests: check it, count
   // and merge it, then move on or give up.
   void SolutionFound();
+  enum class Counted { kRejected, kCounted, kGaveUp };
+  // Checks the complete board of the WorkPlane, counts and merges it, and
+  // gives up at the limit; the caller moves the search on.
+  Counted CountSolution();
 
   // Search loop hooks of the run.
   struct Loop {
@@ -101,8 +113,27 @@ class TrialSearch {
 
   SearchRules* rules = nullptr;
 
+  // The step-by-step search (each TrialStep re-applies the stack on the
+  // BasePlane and deduces with the variant's passes) instead of the
+  // candidate-driven one. Variants without candidates always use it.
+  bool classic = false;
+  // Brings the WorkPlane up to the state of the search (the candidate search
+  // keeps its state in candidates and writes the board only when asked: for
+  // the display and the snapshots).
+  void SyncBoard();
+
  private:
   void RunFrom(bool fresh, SearchRules& rules, const Loop& loop);
+  // The candidate-driven search. The GuessStack holds the same (cell, digit)
+  // codes as in the step-by-step search, with the same meaning: at every
+  // level the digits below the one on the stack are done. A snapshot of
+  // either search resumes in either.
+  void RunCandidates(bool fresh, const Loop& loop);
+  bool ReplayStack();
+
+  CandidateSearch candidates_;
+  bool candidates_active_ = false;
+  std::vector<int> level_cell_, level_mark_, try_mark_;
 
   CellBoard& board_;
   PlaneRoles roles_;

@@ -78,6 +78,7 @@ class Model : public fw::RunVariant {
   void TrialStep(fw::TrialSearch& s) override;
   void PushNext(fw::TrialSearch& s) override;
   bool CheckBoard(int plane) const override;
+  bool BuildCandidates(fw::CandidateSearch& c) override;
 
   // RunVariant.
   int MaxDigit() const override { return n; }

@@ -2,6 +2,7 @@
 // puzzles. All work is on the WorkPlane and the flag slots 1..n of the board.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "inequality/model.h"
 
@@ -327,6 +328,50 @@ void Model::PushNext(fw::TrialSearch& s) {
         s.PushCell(x, y);
         return;
       }
+}
+
+bool Model::BuildCandidates(fw::CandidateSearch& c) {
+  // Cells in row order: the order in which equally constrained cells are
+  // guessed.
+  for (int y = 1; y <= n; ++y)
+    for (int x = 1; x <= n; ++x) c.AddCell(x, y);
+  std::vector<int> line(n);
+  for (int k = 1; k <= n; ++k) {
+    for (int i = 1; i <= n; ++i) line[i - 1] = c.CellAt(i, k);
+    c.AddUnit(line);
+    for (int i = 1; i <= n; ++i) line[i - 1] = c.CellAt(k, i);
+    c.AddUnit(line);
+  }
+  if (BoxRule()) {
+    std::vector<int> box(9);
+    for (int b = 0; b < 9; ++b) {
+      for (int i = 0; i < 9; ++i) box[i] = c.CellAt(b % 3 * 3 + i % 3 + 1, b / 3 * 3 + i / 3 + 1);
+      c.AddUnit(box);
+    }
+  }
+  // One relation per kind of mark; neighbours without a mark are only
+  // related in the linked program (never consecutive).
+  int relation_of[4];
+  for (int code = 0; code < marks.codes; ++code) {
+    const Relation r = marks.Of(code);
+    if (code == 0 && kind == Kind::kPlain) {
+      relation_of[code] = -1;
+      continue;
+    }
+    relation_of[code] = c.AddRelation([r, code](int a, int b) {
+      return code == 0 ? std::abs(a - b) > 1 : Holds(r, a, b);
+    });
+  }
+  auto pair = [&](int x, int y, int tx, int ty, int code) {
+    if (code < 0 || code >= marks.codes || relation_of[code] < 0) return;
+    c.AddPair(c.CellAt(x, y), c.CellAt(tx, ty), relation_of[code]);
+  };
+  for (int y = 1; y <= n; ++y)
+    for (int x = 1; x <= n; ++x) {
+      if (x < n) pair(x, y, x + 1, y, hsign[x][y]);
+      if (y < n) pair(x, y, x, y + 1, vsign[x][y]);
+    }
+  return true;
 }
 
 bool Model::CheckBoard(int plane) const {

@@ -26,8 +26,8 @@ inline std::filesystem::path Fresh(const std::string& prefix) {
 // A copy of the fixture `fixtures`/`name` in `dir`, created when missing.
 inline std::string CopyFixture(const std::string& fixtures, const std::string& name,
                                const std::filesystem::path& dir) {
-  std::filesystem::create_directories(dir);
   const std::filesystem::path to = dir / name;
+  std::filesystem::create_directories(to.parent_path());
   std::filesystem::copy_file(fixtures + "/" + name, to, std::filesystem::copy_options::overwrite_existing);
   return to.string();
 }

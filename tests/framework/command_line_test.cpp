@@ -30,6 +30,8 @@ TEST(CommandLine, UsageErrorsExitTwo) {
       {"--time-limit", "1.5", "x.txt"},
       {"--order", "1", "x.txt"},
       {"--bogus", "x.txt"},
+      {"--search", "quick", "x.txt"},
+      {"--search"},
       {"--root"},
   };
   for (const auto& args : cases) {

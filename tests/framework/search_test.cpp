@@ -9,8 +9,9 @@ using testing_variant::kRoles;
 using testing_variant::TinyLatin;
 
 // Runs the bare search on the givens of `v` (no run, no files).
-void Search(TinyLatin& v, int give_up_at = 100) {
+void Search(TinyLatin& v, int give_up_at = 100, bool candidates = false) {
   fw::TrialSearch s(v.board, kRoles, v.stack);
+  v.candidates = candidates;
   s.max_digit = v.n;
   s.give_up_at = give_up_at;
   v.board.ClearPlanes(kRoles.work);
@@ -137,6 +138,67 @@ TEST(TrialSearch, GivesUpAtTheLimitWithTheFigureOfThatMoment) {
   EXPECT_TRUE(v.run_cut_off);
   EXPECT_EQ(v.cut_off_figure, v.stack.Figure(100));
   EXPECT_GT(v.cut_off_figure, 1000000) << "entries 2..5 hold guesses";
+}
+
+TEST(CandidateSearch, CountsAndMergesAsTheStepByStepSearch) {
+  // Latin squares with a few givens: from none to hundreds of solutions.
+  const char* const boards[] = {"...", ".2.|...|...", "12..|....|....|...1", "1...|.2..|..3.|...4",
+                                "1234|2143|3...|4...", "11..|....|....|....", "....|....|....|...."};
+  for (const char* text : boards) {
+    int n = 0;
+    while (text[n] && text[n] != '|') ++n;
+    TinyLatin classic(n), fast(n);
+    for (int i = 0, y = 1, x = 1; text[i]; ++i) {
+      if (text[i] == '|') {
+        ++y, x = 1;
+        continue;
+      }
+      const int16_t v = text[i] == '.' ? 0 : static_cast<int16_t>(text[i] - '0');
+      classic.board(x, y, kRoles.given) = fast.board(x, y, kRoles.given) = v;
+      ++x;
+    }
+    Search(classic, 1000);
+    Search(fast, 1000, true);
+    EXPECT_EQ(fast.run_solutions, classic.run_solutions) << text;
+    for (int y = 1; y <= n; ++y)
+      for (int x = 1; x <= n; ++x)
+        EXPECT_EQ(fast.board(x, y, kRoles.solution), classic.board(x, y, kRoles.solution)) << text;
+  }
+}
+
+TEST(CandidateSearch, PropagatesUnitsPairsAndSums) {
+  fw::CellBoard board(5, 5, 2);
+  fw::CandidateSearch c;
+  c.Reset(4, 5, 5);
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 1; x <= 4; ++x) c.AddCell(x, y);
+  c.AddUnit({0, 1, 2, 3});  // row 1 holds 1..4
+  const int less = c.AddRelation([](int a, int b) { return a < b; });
+  c.AddPair(4, 5, less);   // (1,2) < (2,2)
+  c.AddPair(5, 6, less);   // (2,2) < (3,2)
+  c.AddSum({6, 7}, 7);     // (3,2) + (4,2) = 7: {3,4}
+  c.Finish();
+  board(1, 1, 1) = 2;
+  board(2, 1, 1) = 3;
+  board(3, 1, 1) = 4;
+  ASSERT_TRUE(c.Start(board, 1));
+  EXPECT_EQ(c.Candidates(3), fw::Mask(1 << 1)) << "the last digit of the row";
+  EXPECT_EQ(c.Candidates(4), fw::DigitRange(1, 2)) << "below two larger cells";
+  EXPECT_EQ(c.Candidates(5), fw::DigitRange(2, 3));
+  EXPECT_EQ(c.Candidates(6), fw::DigitRange(3, 4));
+  EXPECT_EQ(c.Candidates(7), fw::DigitRange(3, 4));
+  // A guess and its undo.
+  const int mark = c.Mark();
+  ASSERT_TRUE(c.Restrict(6, fw::Mask(1 << 3)) && c.Propagate());
+  EXPECT_EQ(c.Candidates(7), fw::Mask(1 << 4));
+  EXPECT_EQ(c.Candidates(5), fw::Mask(1 << 2));
+  EXPECT_EQ(c.Candidates(4), fw::Mask(1 << 1));
+  EXPECT_TRUE(c.AllAssigned());
+  c.Undo(mark);
+  EXPECT_EQ(c.Candidates(7), fw::DigitRange(3, 4));
+  EXPECT_FALSE(c.AllAssigned());
+  // No digit can be both below 2 and above 3.
+  EXPECT_FALSE(c.Restrict(5, fw::Mask(1 << 1)) && c.Propagate());
 }
 
 int g_gaps = 0;

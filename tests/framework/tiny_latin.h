@@ -81,6 +81,24 @@ class TinyLatin : public fw::RunVariant {
           return;
         }
   }
+  // With candidates on, the run takes the candidate-driven search: rows and
+  // columns as units, nothing else.
+  bool candidates = false;
+  bool BuildCandidates(fw::CandidateSearch& c) override {
+    if (!candidates) return false;
+    for (int y = 1; y <= n; ++y)
+      for (int x = 1; x <= n; ++x) c.AddCell(x, y);
+    for (int k = 1; k <= n; ++k) {
+      std::vector<int> row, column;
+      for (int i = 1; i <= n; ++i) {
+        row.push_back(c.CellAt(i, k));
+        column.push_back(c.CellAt(k, i));
+      }
+      c.AddUnit(row);
+      c.AddUnit(column);
+    }
+    return true;
+  }
   bool CheckBoard(int plane) const override {
     for (int y = 1; y <= n; ++y)
       for (int x = 1; x <= n; ++x) {

@@ -111,19 +111,24 @@ TEST_F(Analysis, BoxesOnlyCountWithNineAndTheSwitch) {
     p->run.RunHere();
     const brute::Result b = brute::Count(ToBrute(p->model), 100);
     EXPECT_EQ(p->run.search.solution_count, b.count) << c.drop_rows << " " << c.box;
-    EXPECT_EQ(p->run.result.board, b.merged) << c.drop_rows << " " << c.box;
+    // Which hundred solutions come first depends on the search order.
+    if (b.count < 100) {
+      EXPECT_EQ(p->run.result.board, b.merged) << c.drop_rows << " " << c.box;
+    }
   }
 }
 
 TEST_F(Analysis, StopAndResumeEndAsOneUninterruptedRun) {
-  for (const char* name : {"plain_05.txt", "plain_08.txt", "linked_14.txt"}) {
+  // Puzzles that need several guesses (the small fixtures are solved by
+  // propagation before the first guess, and a stop is taken after a guess).
+  for (const char* name : {"plain_9dr.txt", "plain_9dk.txt", "linked_9adk.txt"}) {
     ineq::Program whole(KindOf(name), root);
     whole.folder.no_save = true;
-    whole.Load(Fixture(name));
+    whole.Load(Fixture(std::string("hard/") + name));
     whole.run.RunHere();
 
     // Stop after the first trial step, then resume from the snapshot, twice.
-    std::string file = Fixture(name);
+    std::string file = test_folders::CopyFixture(FIXTURES_DIR, std::string("hard/") + name, root / "in");
     int rounds = 0;
     for (;; ++rounds) {
       ineq::Program part(KindOf(name), root);

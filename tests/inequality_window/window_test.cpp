@@ -145,7 +145,7 @@ TEST_F(WindowTest, AnalyseShowsTheAnswerInBlue) {
 }
 
 TEST_F(WindowTest, StopAndResumeFromTheSnapshot) {
-  window->QueueOpenFileAnswer(Copy("plain_06.txt"));
+  window->QueueOpenFileAnswer(Copy("hard/plain_9dr.txt"));
   ui::test::ClickControl(*window, ineq::kButton3);
   // A stop pressed before the run makes it stop after its first step.
   ui::test::ClickControl(*window, ineq::kButton6);
