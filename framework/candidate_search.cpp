@@ -11,6 +11,7 @@ void CandidateSearch::Reset(int max_digit, int extent_x, int extent_y) {
   all_ = DigitRange(1, max_digit);
   extent_x_ = extent_x;
   extent_y_ = extent_y;
+  contradiction_ = false;
   index_of_.assign(static_cast<size_t>(extent_x) * extent_y, -1);
   cell_x_.clear();
   cell_y_.clear();
@@ -173,6 +174,10 @@ bool CandidateSearch::Start(const CellBoard& board, int plane) {
   for (int g = 0; g < groups; ++g) {
     is_dirty_[g] = 1;
     dirty_[dirty_size_++] = g;
+  }
+  if (contradiction_) {
+    ClearPending();
+    return false;
   }
   return Propagate();
 }

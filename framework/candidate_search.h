@@ -62,6 +62,9 @@ class CandidateSearch {
   void AddPair(int a, int b, int relation);
   // Distinct digits in `cells` that add up to `sum`.
   void AddSum(const std::vector<int>& cells, int sum);
+  // The puzzle breaks a rule that no digit of the cells can mend (a given
+  // where no digit may stand): Start finds no solution.
+  void AddContradiction() { contradiction_ = true; }
   // Ends the description and sizes every store.
   void Finish();
 
@@ -111,6 +114,7 @@ class CandidateSearch {
 
   int max_digit_ = 9;
   Mask all_ = 0;
+  bool contradiction_ = false;
   int extent_x_ = 0, extent_y_ = 0;
   std::vector<int> index_of_;
   std::vector<int16_t> cell_x_, cell_y_;

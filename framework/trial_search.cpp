@@ -143,6 +143,7 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
     ReapplyStack();
     while (changed == 2) {
       changed = 0;
+      r.BeforeTrial();
       r.TrialStep(*this);
       if (loop.stop_wanted && loop.stop_wanted()) {
         if (loop.on_stop) loop.on_stop();
@@ -157,7 +158,14 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
 }
 
 void TrialSearch::SyncBoard() {
-  if (candidates_active_) candidates_.WriteAssigned(board_, roles_.work);
+  if (!candidates_active_) return;
+  candidates_.WriteAssigned(board_, roles_.work);
+  // The guess about to be tried stands on the board as in the step-by-step
+  // search, so that a snapshot taken now never offers its cell as empty.
+  if (top_pending_ && stack_.top >= 2) {
+    const Guess g = stack_.Top();
+    board_(g.x, g.y, roles_.work) = static_cast<int16_t>(g.d);
+  }
 }
 
 namespace {
@@ -216,6 +224,7 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
   if (!cs.Start(board_, roles_.base)) return;
   // descend: the newest trial stands and has not been looked at below;
   // otherwise the trial on top of the stack is over.
+  top_pending_ = false;
   bool descend = fresh || ReplayStack();
   // A stop is taken after the first trial of this run, never before: a
   // run stopped at once would resume at the same place for ever.
@@ -228,12 +237,6 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
         descend = false;
         continue;
       }
-      if (loop.progress) loop.progress();
-      if (tried && loop.stop_wanted && loop.stop_wanted()) {
-        if (loop.on_stop) loop.on_stop();
-        run_state = 0;
-        return;
-      }
       const int c = cs.ChooseCell();
       const int d = LowestDigit(cs.Candidates(c));
       if (!stack_.Push(cs.X(c), cs.Y(c), d)) {
@@ -244,8 +247,20 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
       const int k = stack_.top;
       level_cell_[k] = c;
       level_mark_[k] = try_mark_[k] = cs.Mark();
+      // As in the step-by-step search, progress and stops come with the new
+      // cell on the stack and its digit not yet tried: a snapshot taken here
+      // tries it again on resume.
+      top_pending_ = true;
+      if (loop.progress) loop.progress();
+      if (tried && loop.stop_wanted && loop.stop_wanted()) {
+        if (loop.on_stop) loop.on_stop();
+        run_state = 0;
+        return;
+      }
+      top_pending_ = false;
       ++trials;
       tried = true;
+      rules->BeforeTrial();
       descend = cs.Restrict(c, Bit(d)) && cs.Propagate();
       continue;
     }
@@ -259,6 +274,7 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
       try_mark_[k] = cs.Mark();
       ++trials;
       tried = true;
+      rules->BeforeTrial();
       descend = cs.Restrict(c, Bit(next)) && cs.Propagate();
     } else {
       cs.Undo(level_mark_[k]);

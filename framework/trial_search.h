@@ -47,6 +47,9 @@ class SearchRules {
   // search. Describes the cells to guess in the variant's own cell order.
   // False: the variant has only the step-by-step search.
   virtual bool BuildCandidates(CandidateSearch& /*c*/) { return false; }
+  // Called before every trial of either search (a TrialStep, or a digit
+  // tried by the candidate search): a seam for tests that hold a run.
+  virtual void BeforeTrial() {}
   // Text and drawing hooks of the solution handling.
   virtual void OnSolutionCounted(int /*count*/) {}
   virtual void OnFurtherSolution(int /*count*/) {}
@@ -133,6 +136,7 @@ class TrialSearch {
 
   CandidateSearch candidates_;
   bool candidates_active_ = false;
+  bool top_pending_ = false;  // the top guess is on the stack, not yet tried
   std::vector<int> level_cell_, level_mark_, try_mark_;
 
   CellBoard& board_;

@@ -85,6 +85,47 @@ void Solver::PushNext(fw::TrialSearch& s) {
   if (engine_.ChooseNextCell(&c)) s.PushCell(c.x, c.y);
 }
 
+bool Solver::BuildCandidates(fw::CandidateSearch& c) {
+  const Plan& plan = engine_.GetPlan();
+  if (plan.grids.empty()) return false;
+  // Cells in the order ChooseNextCell scans them, so that equally
+  // constrained cells are taken as the step-by-step search takes them.
+  auto add_square = [&](Cell o, int size) {
+    for (int y = o.y; y < o.y + size; ++y)
+      for (int x = o.x; x < o.x + size; ++x) c.AddCell(x, y);
+  };
+  for (const Cell& b : plan.choose_blocks) add_square(b, 3);
+  for (const Cell& g : plan.choose_grids) add_square(g, 9);
+  for (const Cell& g : plan.grids) add_square(g, 9);
+  std::vector<int> unit(9);
+  for (const Cell& g : plan.grids) {
+    for (int k = 0; k < 9; ++k) {
+      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + k);
+      c.AddUnit(unit);
+      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + k, g.y + i);
+      c.AddUnit(unit);
+    }
+    if (plan.diagonal) {
+      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + i);
+      c.AddUnit(unit);
+      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + 8 - i);
+      c.AddUnit(unit);
+    }
+  }
+  // A block shared by several grids is one unit.
+  for (const Cell& b : CoveredBlocksOf(plan.grids)) {
+    for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(b.x + i % 3, b.y + i / 3);
+    c.AddUnit(unit);
+  }
+  // A given outside every grid can never be part of a solution.
+  for (int y = 1; y <= plan.height; ++y)
+    for (int x = 1; x <= plan.width; ++x) {
+      const int v = board(x, y, kRoles.given);
+      if (v >= 1 && v <= kMaxDigit && !engine_.Covered(x, y)) c.AddContradiction();
+    }
+  return true;
+}
+
 fw::SameName Solver::SameNamePolicy() const {
   return rules_.same_name_avoid ? fw::SameName::kAvoid : fw::SameName::kReplace;
 }
@@ -147,7 +188,12 @@ void Solver::ClearResults() {
 }
 
 void Solver::DrawStatus(int elapsed, int solutions) {
-  if (display) display->DrawStatus(elapsed, solutions);
+  if (display) {
+    display->DrawStatus(elapsed, solutions);
+    // The candidate-driven search has no TrialStep to draw its trial line
+    // from: it is drawn with the status.
+    if (run->Running() && !run->search.classic) display->TrialLine(run->search, CountFilled(kRoles.work));
+  }
 }
 
 void Solver::DrawCells() {

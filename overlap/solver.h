@@ -115,17 +115,18 @@ class Solver : public fw::RunVariant {
   void BeforeBreakSave() override;
   void OnSolutionCounted(int count) override;
 
-  // Called at the start of every TrialStep; tests use it to stop a run at a
-  // chosen step.
+  // Called before every trial of the search; tests use it to stop a run at
+  // a chosen step.
   std::function<void()> before_trial_step;
 
   // fw::SearchRules
-  void TrialStep(fw::TrialSearch& s) override {
+  void BeforeTrial() override {
     if (before_trial_step) before_trial_step();
-    engine_.TrialStep(s);
   }
+  void TrialStep(fw::TrialSearch& s) override { engine_.TrialStep(s); }
   void PushNext(fw::TrialSearch& s) override;
   bool CheckBoard(int plane) const override { return engine_.RulesHold(plane, kRoles.given); }
+  bool BuildCandidates(fw::CandidateSearch& c) override;
 
 
  private:

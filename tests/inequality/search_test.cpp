@@ -144,6 +144,7 @@ TEST_F(Search, HardNineByNinePuzzlesOfEveryLevelFinish) {
   // takes minutes or more on some of them.
   for (const auto& e : fs::directory_iterator(FIXTURES_DIR "/hard")) {
     const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".txt" || name == "sources.txt") continue;
     ineq::Program p(KindOf(name), root);
     p.folder.no_save = true;
     p.Load(e.path().string());

@@ -125,10 +125,22 @@ TEST(CommandLine, LimitCutsTheSearchOff) {
   EXPECT_EQ(Field(lines[0], "cut_off"), "true");
 }
 
-// Stopping after every single TrialStep and resuming from each BreakFile
-// ends as one uninterrupted run does.
+// Stopping after every single trial and resuming from each BreakFile ends
+// as one uninterrupted run does, in either search and from the other
+// search's snapshots.
 TEST(CommandLine, StopAndResumeEndsAsOneRun) {
-  for (const char* name : {"free_multi.txt", "cross_multi.txt"}) {
+  const struct {
+    const char* name;
+    const char* stop_search;    // the search of every stopped round
+    const char* resume_search;  // the search of the last round
+    int min_rounds;
+  } cases[] = {
+      {"free_multi.txt", "classic", "classic", 2}, {"cross_multi.txt", "classic", "classic", 2},
+      {"x5_unique.txt", "fast", "fast", 2},        {"free_unique.txt", "fast", "fast", 2},
+      {"free_unique.txt", "classic", "fast", 2},   {"x5_unique.txt", "fast", "classic", 1},
+  };
+  for (const auto& c : cases) {
+    const char* name = c.name;
     TempRoot root;
     const std::vector<std::string> whole = Analyse({"--root", root.path.string(), "--json", "--no-save", Fixture(name)});
     ASSERT_EQ(whole.size(), 1u);
@@ -138,10 +150,20 @@ TEST(CommandLine, StopAndResumeEndsAsOneRun) {
     int rounds = 0;
     for (;; ++rounds) {
       ASSERT_LT(rounds, 2000) << name;
-      const auto lines = Analyse({"--root", root.path.string(), "--json", "--time-limit", "0", file});
+      const auto lines = Analyse({"--root", root.path.string(), "--json", "--search", c.stop_search, "--time-limit",
+                                  "0", file});
       ASSERT_EQ(lines.size(), 1u);
       last = lines[0];
       if (Field(last, "stopped") == "false") break;
+      if (rounds + 1 >= c.min_rounds && std::string(c.stop_search) != c.resume_search) {
+        const std::string written = Field(last, "written");
+        const std::string snapshot = written.substr(2, written.find('"', 2) - 2);
+        const auto rest = Analyse({"--root", root.path.string(), "--json", "--search", c.resume_search, snapshot});
+        ASSERT_EQ(rest.size(), 1u);
+        last = rest[0];
+        ++rounds;
+        break;
+      }
       const std::string written = Field(last, "written");
       ASSERT_GE(written.size(), 4u) << last;
       const std::string snapshot = written.substr(2, written.find('"', 2) - 2);
@@ -149,7 +171,8 @@ TEST(CommandLine, StopAndResumeEndsAsOneRun) {
       if (file != puzzle && file != snapshot) fs::remove(file);
       file = snapshot;
     }
-    EXPECT_GT(rounds, 1) << name;
+    EXPECT_GE(rounds, c.min_rounds) << name << " " << c.stop_search;
+    EXPECT_EQ(Field(last, "stopped"), "false") << name;
     EXPECT_EQ(Field(last, "solutions"), Field(whole[0], "solutions")) << name;
     EXPECT_EQ(Field(last, "board"), Field(whole[0], "board")) << name;
     EXPECT_EQ(Field(last, "verdict"), Field(whole[0], "verdict")) << name;
@@ -345,6 +368,7 @@ TEST(Snapshots, StopPointsMatchTheRecordedFiles) {
     TempRoot root;
     auto p = MakeProgram(root.path);
     p->Load(otest::CopyFixture(root.path, s.puzzle));
+    p->run.search.classic = true;  // the files hold the step-by-step search's planes
     int steps = 0;
     p->solver.before_trial_step = [&] {
       if (++steps == s.step) p->Stop();
@@ -389,6 +413,7 @@ TEST(Worker, RefusesChangesWhileRunningStopsAndResumes) {
   TempRoot root;
   auto p = MakeProgram(root.path);
   p->Load(otest::CopyFixture(root.path, "free_unique.txt"));  // well over 100 TrialSteps
+  p->run.search.classic = true;
   std::atomic<bool> checked{false};
   std::atomic<int> steps{0};
   // The worker waits at its first TrialStep until the checks below are done.

@@ -1,6 +1,7 @@
 // The contradiction tests, the next-cell choice and the TrialStep.
 #include "helpers.h"
 #include "overlap/engine/engine.h"
+#include "reference.h"
 #include "overlap/layouts.h"
 
 namespace {
@@ -127,6 +128,43 @@ TEST_F(Search, NothingIsPushedOnAFullBoard) {
     for (int x = 1; x <= 21; ++x) V(x, y) = 1;
   Cell c;
   EXPECT_FALSE(E().ChooseNextCell(&c));
+}
+
+// The candidate-driven search, the step-by-step search and the independent
+// counter on generated puzzles of preset and free layouts, with and without
+// diagonals, unique and with a few solutions.
+TEST(BothSearches, AgreeWithTheIndependentCount) {
+  struct Case {
+    int layout;                           // a preset, or the free layout
+    std::vector<std::pair<int, int>> starts;  // grid starts of the free layout
+    bool diagonal;
+    int extra;  // 0: unique; n: 2..n solutions
+  };
+  const Case cases[] = {
+      {15, {}, false, 0}, {15, {}, true, 4},  {0, {}, false, 6},  {0, {}, true, 0},
+      {3, {}, true, 5},   {20, {}, false, 3}, {overlap::kFreeLayout, {{1, 1}, {2, 2}, {3, 3}}, true, 0},
+      {overlap::kFreeLayout, {{1, 1}, {3, 1}, {1, 3}, {3, 3}}, false, 6},
+  };
+  uint32_t seed = 11;
+  for (const Case& c : cases) {
+    TempRoot root;
+    auto p = MakeProgram(root.path);
+    ASSERT_TRUE(p->SelectLayout(c.layout));
+    for (auto [i, j] : c.starts) ASSERT_TRUE(p->ToggleGridStart(i, j));
+    ASSERT_TRUE(p->SetDiagonal(c.diagonal));
+    const ref::Puzzle puzzle = ref::MakePuzzle(otest::ToReference(*p), ++seed, 110, c.extra);
+    otest::SetGivens(*p, puzzle.givens);
+    const ref::Result want = ref::Count(puzzle, 100);
+    const std::string what = "layout " + std::to_string(c.layout) + (c.diagonal ? " diagonal" : "");
+    for (bool classic : {false, true}) {
+      p->folder.no_save = true;
+      p->run.search.classic = classic;
+      p->run.RunHere();
+      const bool deduced = p->run.result.verdict == fw::VerdictKind::kPerfect;
+      EXPECT_EQ(deduced ? 1 : p->run.search.solution_count, want.count) << what << (classic ? " classic" : "");
+      EXPECT_EQ(p->run.result.board, otest::Rows(want.merged)) << what << (classic ? " classic" : "");
+    }
+  }
 }
 
 }  // namespace
