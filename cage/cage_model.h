@@ -121,11 +121,15 @@ class CageModel : public fw::RunVariant {
   void TrialStep(fw::TrialSearch& s) override;
   void PushNext(fw::TrialSearch& s) override { PushByFillOrder(s); }
   bool CheckBoard(int plane) const override;
+  bool BuildCandidates(fw::CandidateSearch& c) override;
+  void BeforeTrial() override {
+    if (on_trial_step) on_trial_step();
+  }
   void PushByFillOrder(fw::TrialSearch& s);
 
   SumRules& Rules() { return rules_; }
 
-  // Called at the start of every TrialStep (tests stop a run with it).
+  // Called before every trial of the search (tests stop a run with it).
   std::function<void()> on_trial_step;
   // Set once, before any run, by the window.
   CageDisplay* display = nullptr;

@@ -1,5 +1,7 @@
 // The trial step of the cage program and its checks. Everything here runs
 // on the worker for every guess: fixed storage only.
+#include <vector>
+
 #include "cage/cage_model.h"
 
 namespace cage {
@@ -82,7 +84,6 @@ bool CageModel::BoardHolds() const {
 }
 
 void CageModel::TrialStep(fw::TrialSearch& s) {
-  if (on_trial_step) on_trial_step();
   if (!rules_.Prepared()) rules_.Prepare();
   fw::GuessStack& st = s.Stack();
   int16_t* work = board.Plane(kWorkPlane);
@@ -126,6 +127,50 @@ void CageModel::StoreFlagsIfChanged() {
   if (!flags_pending_) return;
   rules_.StoreFlags();
   flags_pending_ = false;
+}
+
+bool CageModel::BuildCandidates(fw::CandidateSearch& c) {
+  // Cells in the fill order's direction: equally constrained cells are
+  // taken in that order. The orders driven by the first deduction's counts
+  // read the board row by row.
+  auto add = [&](int x, int y) { c.AddCell(x, y); };
+  switch (Order()) {
+    case FillOrder::kBottomRight:
+      for (int y = 9; y >= 1; --y)
+        for (int x = 9; x >= 1; --x) add(x, y);
+      break;
+    case FillOrder::kTopRight:
+      for (int x = 9; x >= 1; --x)
+        for (int y = 1; y <= 9; ++y) add(x, y);
+      break;
+    case FillOrder::kBottomLeft:
+      for (int x = 1; x <= 9; ++x)
+        for (int y = 9; y >= 1; --y) add(x, y);
+      break;
+    default:
+      for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 9; ++x) add(x, y);
+  }
+  std::vector<int> unit(9);
+  for (int k = 1; k <= 9; ++k) {
+    for (int i = 1; i <= 9; ++i) unit[i - 1] = c.CellAt(i, k);
+    c.AddUnit(unit);
+    for (int i = 1; i <= 9; ++i) unit[i - 1] = c.CellAt(k, i);
+    c.AddUnit(unit);
+    for (int i = 0; i < 9; ++i) unit[i] = c.CellAt((k - 1) % 3 * 3 + i % 3 + 1, (k - 1) / 3 * 3 + i / 3 + 1);
+    c.AddUnit(unit);
+  }
+  // Each cage: distinct digits adding up to the sum as entered. Uncaged
+  // cells keep only the rows, columns and boxes.
+  std::vector<int> cells;
+  for (int cg = 1; cg < kCageIndexes; ++cg) {
+    cells.clear();
+    for (int y = 1; y <= 9; ++y)
+      for (int x = 1; x <= 9; ++x)
+        if (board(x, y, kCagePlane) == cg) cells.push_back(c.CellAt(x, y));
+    if (!cells.empty()) c.AddSum(cells, fig.saved_sum[cg]);
+  }
+  return true;
 }
 
 bool CageModel::CheckBoard(int plane) const {

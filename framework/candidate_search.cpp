@@ -110,6 +110,53 @@ void CandidateSearch::Finish() {
     combo_start_.back() = static_cast<int>(combo_masks_.size());
   }
 
+  // Crosses of every pair of groups sharing two cells or more, found
+  // through the groups of each cell. Only groups with distinct digits take
+  // part (all do); a unit gives its digits only when it holds all of them.
+  const int groups = units + sums;
+  std::vector<std::vector<int>> members(groups), groups_of(cells);
+  for (int u = 0; u < units; ++u) members[u] = unit_list_[u];
+  for (int g = 0; g < sums; ++g)
+    members[units + g].assign(sum_cells_.begin() + sums_[g].first,
+                              sum_cells_.begin() + sums_[g].first + sums_[g].count);
+  for (int g = 0; g < groups; ++g)
+    for (int c : members[g]) groups_of[c].push_back(g);
+  crosses_.clear();
+  cross_cells_.clear();
+  group_cross_start_.assign(1, 0);
+  std::vector<int> shared_count(groups, 0);
+  std::vector<char> in_from(cells, 0), in_to(cells, 0);
+  for (int g = 0; g < groups; ++g) {
+    const bool gives = g >= units || unit_exact_[g];
+    std::vector<int> partners;
+    if (gives) {
+      for (int c : members[g])
+        for (int h : groups_of[c])
+          if (h != g && shared_count[h]++ == 1) partners.push_back(h);
+      for (int c : members[g]) in_from[c] = 1;
+      for (int h : partners) {
+        for (int c : members[h]) in_to[c] = 1;
+        Cross x{};
+        x.shared = static_cast<int>(cross_cells_.size());
+        for (int c : members[g])
+          if (in_to[c]) cross_cells_.push_back(c);
+        x.rest_from = static_cast<int>(cross_cells_.size());
+        for (int c : members[g])
+          if (!in_to[c]) cross_cells_.push_back(c);
+        x.rest_to = static_cast<int>(cross_cells_.size());
+        for (int c : members[h])
+          if (!in_from[c]) cross_cells_.push_back(c);
+        x.end = static_cast<int>(cross_cells_.size());
+        if (x.end > x.rest_to) crosses_.push_back(x);
+        for (int c : members[h]) in_to[c] = 0;
+      }
+      for (int c : members[g]) in_from[c] = 0;
+      for (int c : members[g])
+        for (int h : groups_of[c]) shared_count[h] = 0;
+    }
+    group_cross_start_.push_back(static_cast<int>(crosses_.size()));
+  }
+
   mask_.assign(cells, all_);
   assigned_ = 0;
   // Every change removes at least one digit, so a cell changes at most
@@ -193,13 +240,26 @@ bool CandidateSearch::CheckUnit(int u) {
   }
   if (once != all_) return false;  // a digit with no place left
   const Mask alone = once & ~twice;
-  if (alone == 0) return true;
-  for (const int* p = begin; p != end; ++p) {
+  for (const int* p = begin; alone != 0 && p != end; ++p) {
     const Mask m = mask_[*p];
     const Mask h = m & alone;
     if (h == 0 || h == m) continue;
     if (!SingleBit(h)) return false;  // two digits that each have only this cell
     if (!Set(*p, h)) return false;
+  }
+  return CheckCrosses(u, all_);
+}
+
+bool CandidateSearch::CheckCrosses(int group, Mask needed) {
+  for (int k = group_cross_start_[group]; k < group_cross_start_[group + 1]; ++k) {
+    const Cross& x = crosses_[k];
+    Mask inside = 0, outside = 0;
+    for (int i = x.shared; i < x.rest_from; ++i) inside |= mask_[cross_cells_[i]];
+    for (int i = x.rest_from; i < x.rest_to; ++i) outside |= mask_[cross_cells_[i]];
+    const Mask confined = needed & inside & ~outside;
+    if (confined == 0) continue;
+    for (int i = x.rest_to; i < x.end; ++i)
+      if (!Set(cross_cells_[i], static_cast<Mask>(~confined))) return false;
   }
   return true;
 }
@@ -243,7 +303,7 @@ bool CandidateSearch::CheckSum(int s) {
     if (places == 0) return false;
     if (places == 1 && !Set(at, d)) return false;
   }
-  return true;
+  return CheckCrosses(static_cast<int>(unit_exact_.size()) + s, required);
 }
 
 bool CandidateSearch::Propagate() {

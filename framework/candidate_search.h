@@ -107,9 +107,19 @@ class CandidateSearch {
     int first, count;  // cells in sum_cells_
     int total;
   };
+  // Where two groups (units or sums) share two cells or more: a digit that
+  // the first group must hold and can only hold in the shared cells is
+  // taken from the second group's other cells (a box's digit confined to
+  // one of its rows leaves the rest of the row, a row's digit confined to a
+  // cage leaves the rest of the cage, and so on).
+  struct Cross {
+    int shared, rest_from, rest_to;  // starts of three cell lists in cross_cells_
+    int end;                         // end of the last list
+  };
   bool Set(int c, Mask m);
   bool CheckUnit(int u);
   bool CheckSum(int s);
+  bool CheckCrosses(int group, Mask needed);
   void ClearPending();
 
   int max_digit_ = 9;
@@ -133,6 +143,9 @@ class CandidateSearch {
   // `size` distinct digits adding up to `total`.
   std::vector<int> combo_start_;
   std::vector<Mask> combo_masks_;
+  std::vector<Cross> crosses_;
+  std::vector<int> cross_cells_;
+  std::vector<int> group_cross_start_;  // crosses of each group, units first
 
   std::vector<Mask> mask_;
   int assigned_ = 0;

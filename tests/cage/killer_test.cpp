@@ -28,10 +28,11 @@ struct Analysis {
   fw::VerdictKind verdict;
   std::vector<std::string> board;
 };
-Analysis Analyse(const Plain& p, FillOrder order) {
+Analysis Analyse(const Plain& p, FillOrder order, bool classic = false) {
   const TempRoot root("analyse");
   cage::CageProgram program(root.Path());
   program.folder.no_save = true;
+  program.run.search.classic = classic;
   cage_test::ToModel(p, program.model);
   program.model.ChooseFillOrder(order);
   program.run.RunHere();
@@ -56,11 +57,14 @@ TEST_P(GeneratedPuzzle, HasItsOneSolutionInEveryOrder) {
   const Plain p = cage_test::LoadFixture(name);
   const Count truth = BruteForce(p, 2);
   ASSERT_EQ(truth.solutions, 1) << name;
-  for (int k = 0; k < cage::kFillOrders; ++k) {
-    const Analysis a = Analyse(p, OrderAt(k));
-    EXPECT_LE(a.solutions, 1) << name << " " << cage::InfoAt(k).caption;
-    EXPECT_NE(a.verdict, fw::VerdictKind::kBad) << name << " " << cage::InfoAt(k).caption;
-    EXPECT_EQ(a.board, truth.first) << name << " " << cage::InfoAt(k).caption;
+  for (int k = 0; k < 2 * cage::kFillOrders; ++k) {
+    const bool classic = k >= cage::kFillOrders;
+    const std::string where =
+        std::string(name) + " " + cage::InfoAt(k % cage::kFillOrders).caption + (classic ? " classic" : "");
+    const Analysis a = Analyse(p, OrderAt(k % cage::kFillOrders), classic);
+    EXPECT_LE(a.solutions, 1) << where;
+    EXPECT_NE(a.verdict, fw::VerdictKind::kBad) << where;
+    EXPECT_EQ(a.board, truth.first) << where;
   }
 }
 
@@ -172,9 +176,12 @@ TEST_P(DerivedPuzzle, MatchesTheBruteForceCountInEveryOrder) {
   ASSERT_EQ(All().size(), static_cast<size_t>(kDerivedCount));
   const Derived& d = All()[GetParam()];
   const Count truth = BruteForce(d.puzzle, 150);
-  for (int k = 0; k < cage::kFillOrders; ++k) {
-    const Analysis a = Analyse(d.puzzle, OrderAt(k));
-    const std::string where = d.what + " (" + std::to_string(truth.solutions) + "), " + cage::InfoAt(k).caption;
+  for (int k = 0; k < 2 * cage::kFillOrders; ++k) {
+    // Both searches in every fill order.
+    const bool classic = k >= cage::kFillOrders;
+    const Analysis a = Analyse(d.puzzle, OrderAt(k % cage::kFillOrders), classic);
+    const std::string where = d.what + " (" + std::to_string(truth.solutions) + "), " +
+                              cage::InfoAt(k % cage::kFillOrders).caption + (classic ? " classic" : "");
     if (truth.solutions >= cage::kGiveUpAt) {
       EXPECT_EQ(a.solutions, cage::kGiveUpAt) << where;
       EXPECT_TRUE(a.cut_off) << where;
@@ -345,7 +352,10 @@ TEST(CommandLine, TimeLimitStopsAndTheSnapshotResumes) {
     puzzle = program.run.SavePuzzle();
   }
   int status = -1;
-  std::string out = AnalyseCommand({"--root", root.Path().string(), "--json", "--time-limit", "0", puzzle}, &status);
+  // Stopped in the step-by-step search, resumed in the candidate search (which
+  // solves this puzzle without a stop to take).
+  std::string out = AnalyseCommand(
+      {"--root", root.Path().string(), "--json", "--search", "classic", "--time-limit", "0", puzzle}, &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("\"stopped\":true"), std::string::npos) << out;
   const size_t at = out.find("Break-v104-");

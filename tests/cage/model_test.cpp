@@ -136,6 +136,9 @@ TEST_F(ModelTest, FillOrderEditRule) {
 TEST_F(ModelTest, EditingWaitsForTheRunButTheFillOrderDoesNot) {
   program.Load(cage_test::FixturePath("killer_a01.txt"));
   program.folder.no_save = true;
+  // The fill order picks each next cell of the step-by-step search; the
+  // candidate search solves this puzzle without a guess.
+  program.run.search.classic = true;
   const cage_test::Plain before = cage_test::FromModel(m);
   bool once = false;
   m.on_trial_step = [&] {
