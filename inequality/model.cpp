@@ -72,12 +72,13 @@ void Model::DrawDigit(int x, int y, int value, uint32_t colour) {
 }
 
 void Model::DrawStatusText(int x, const std::string& text, uint32_t colour) {
-  // Texts are drawn without a background: clear the field first so that a
-  // shorter number never leaves digits of a longer one behind.
+  // Texts are drawn without a background: the field is cleared with each
+  // one so that a shorter number never leaves digits of a longer one
+  // behind. Fields: the count from x = 20, the time from 220, the linked
+  // program's "仮定数" from 420 to the window's edge.
   const int size = kind == Kind::kPlain ? kDigitSize : 13;
-  const int right = x == 20 ? 218 : (kind == Kind::kPlain ? 470 : 418);
-  canvas->FillRect(x, kStatusY, right, kStatusY + size + 6, fw::kWhite);
-  canvas->Text(x, kStatusY, text, size, colour, false);
+  const int right = x < 220 ? 218 : x < 420 ? (kind == Kind::kPlain ? 470 : 418) : 635;
+  canvas->TextInField(x, kStatusY, right, kStatusY + size + 6, fw::kWhite, x, kStatusY, text, size, colour, false);
 }
 
 void Model::DrawFileName(const std::string& path, uint32_t colour) {
