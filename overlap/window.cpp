@@ -17,6 +17,9 @@ constexpr int kFrameDx = 2;
 constexpr int kFrameDy = 24;
 
 constexpr int kStatusY = 525;
+// The column right of the board is cleared down to here: the status line's
+// texts (the trial line reaches past x = 518) stay whole.
+constexpr int kStatusTop = 500;
 constexpr int kStatusBottom = 543;  // the status texts (size 13..14) end above this
 constexpr int kDigitSize = 14;
 constexpr int kGuessSize = 13;
@@ -97,7 +100,7 @@ void BoardView::RedrawBoard() {
 }
 
 void BoardView::DrawPalette() {
-  canvas_->FillRect(518, 15, 800, 600, fw::kWhite);
+  canvas_->FillRect(518, 15, 800, kStatusTop, fw::kWhite);
   DrawPaletteBoxes();
 }
 
@@ -123,7 +126,7 @@ void BoardView::DrawPaletteBoxes() {
 void BoardView::RestorePalette() {
   // The guess list and the verdict share the palette's column; whenever the
   // palette takes clicks again it is drawn again.
-  canvas_->FillRect(518, 10, 800, 500, fw::kWhite);
+  canvas_->FillRect(518, 10, 800, kStatusTop, fw::kWhite);
   DrawPaletteBoxes();
 }
 
@@ -268,7 +271,7 @@ void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
   // The run is over: the palette takes clicks again, so it replaces the
   // guess list, and the verdict goes below it.
   RestorePalette();
-  c.FillRect(518, 445, 800, 600, fw::kWhite);
+  c.FillRect(518, 445, 800, kStatusTop, fw::kWhite);
   c.Text(530, 460, fw::VerdictText(v), 13, kVerdictBlue, false);
   if (v != fw::VerdictKind::kBad) c.Text(530, 480, "青・ピンクが答え", 13, kVerdictBlue, false);
   if (!path.empty()) ShowPath(path);

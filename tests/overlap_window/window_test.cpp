@@ -322,6 +322,19 @@ TEST_F(OverlapWindowTest, CutOffIsDrawnAfterAFourDigitCount) {
   EXPECT_EQ(InkIn(cut_left, 525, 250, 543), cut_ink) << "the cut-off text is whole";
 }
 
+TEST_F(OverlapWindowTest, VerdictAndPaletteLeaveTheTrialLineWhole) {
+  overlap::BoardView& view = form->view();
+  fw::GuessStack& stack = program().solver.stack;
+  for (int k = 2; k <= 120; ++k) stack.Push(1 + k % 21, 1 + k / 21, 1 + k % 9);
+  view.TrialLine(run().search, 345);
+  const int ink = InkIn(450, 525, 787, 543);
+  ASSERT_GT(InkColumns(450, 787).second, 560) << "\"仮定数1234/120/345\" reaches past the verdict's column";
+  view.ShowVerdict(fw::VerdictKind::kBad, "");
+  EXPECT_EQ(InkIn(450, 525, 787, 543), ink);
+  Press(overlap::kButton4);  // "表示" draws the palette again
+  EXPECT_EQ(InkIn(450, 525, 787, 543), ink);
+}
+
 TEST_F(OverlapWindowTest, SolutionCountKeepsItsColourBetweenNewSolutions) {
   // The search draws each new count; the refresh every second must not draw
   // the same count again in the other colour.
