@@ -16,6 +16,10 @@ constexpr uint32_t kTimeGreen = 0x00CC00;
 constexpr uint32_t kCountBrown = 0xCC8822;
 constexpr uint32_t kFigurePurple = 0x8822EE;
 constexpr int kStatusY = 508;
+// The linked program's "仮定数" and its figure (at most seven digits) on the
+// status line: after the elapsed time and ending before the verdict label
+// at x = 480, which stands over the line's right part.
+constexpr int kFigureX = 340;
 }  // namespace
 
 Relation MarkSet::Of(int code) const {
@@ -75,9 +79,9 @@ void Model::DrawStatusText(int x, const std::string& text, uint32_t colour) {
   // Texts are drawn without a background: the field is cleared with each
   // one so that a shorter number never leaves digits of a longer one
   // behind. Fields: the count from x = 20, the time from 220, the linked
-  // program's "仮定数" from 420 to the window's edge.
+  // program's "仮定数" from kFigureX to the window's edge.
   const int size = kind == Kind::kPlain ? kDigitSize : 13;
-  const int right = x < 220 ? 218 : x < 420 ? (kind == Kind::kPlain ? 470 : 418) : 635;
+  const int right = x < 220 ? 218 : x < kFigureX ? (kind == Kind::kPlain ? 470 : kFigureX - 2) : 635;
   canvas->TextInField(x, kStatusY, right, kStatusY + size + 6, fw::kWhite, x, kStatusY, text, size, colour, false);
 }
 
@@ -103,7 +107,7 @@ void Model::DrawStatus(int elapsed, int solutions) {
   DrawStatusText(220, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
   if (solutions > 0) DrawStatusText(20, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
   if (kind == Kind::kLinked)
-    DrawStatusText(420, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
+    DrawStatusText(kFigureX, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
 }
 
 void Model::DrawCells() {
@@ -145,7 +149,7 @@ void Model::OnCutOff() {
   if (kind == Kind::kPlain)
     controls->SetText(kLabel3, figure);
   else
-    DrawStatusText(420, figure, kFigurePurple);
+    DrawStatusText(kFigureX, figure, kFigurePurple);
 }
 
 }  // namespace ineq

@@ -300,8 +300,8 @@ TEST_F(WindowTest, ClearAndASmallerBoardLeaveNothingBehind) {
   EXPECT_EQ(InkIn(15, 30 * 5 + 192, 520, 505), 0) << "below it and its palette, the 9 x 9 palette's fields included";
 }
 
-// The linked program's "仮定数" at (420, 508) shows only the figure of its
-// last redraw.
+// The linked program's "仮定数" shows only the figure of its last redraw,
+// and ends before the verdict label over the status line's right part.
 TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
   window.reset();
   Open(ineq::Kind::kLinked);
@@ -311,7 +311,7 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
     stack.Clear();
     for (int k = 2; k <= 5; ++k) stack.Push(1, 1, d);
   };
-  const int field[4] = {420, 500, 635, 534};
+  const int field[4] = {220, 500, 635, 534};
   figure_of(2);
   model().DrawStatus(1, 0);
   ui::test::Flush();
@@ -324,6 +324,11 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
   ui::test::Flush();
   EXPECT_GT(NearIn(field[0], field[1], field[2], field[3], 0x8822EE), 0);
   EXPECT_TRUE(Area(field[0], field[1], field[2], field[3]) == alone) << "the earlier figure shows through";
+  figure_of(9);  // "仮定数9090909", the longest
+  model().DrawStatus(123456, 0);
+  ui::test::Flush();
+  EXPECT_EQ(NearIn(480, field[1], field[2], field[3], 0x8822EE), 0) << "under the verdict";
+  EXPECT_EQ(NearIn(340, field[1], field[2], field[3], 0x00CC00), 0) << "the time runs into the figure";
 }
 
 // "表示" 200 seconds or more after the start writes the snapshot and then
