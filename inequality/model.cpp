@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/files.h"
+#include "inequality/display.h"
 
 namespace ineq {
 
@@ -126,7 +127,13 @@ void Model::DrawCells() {
     }
 }
 
-void Model::FileWritten(const std::string& path) { DrawFileName(path, kBlue); }
+void Model::FileWritten(const std::string& path) {
+  // A snapshot's planes were shown in red as it was written: the board goes
+  // back to its plain drawing, and the refresh that follows puts the cells'
+  // values on it.
+  if (fw::IsSnapshotPath(path)) RedrawBoard(*this);
+  DrawFileName(path, kBlue);
+}
 
 void Model::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   controls->SetText(kLabel2, fw::VerdictText(v));

@@ -332,21 +332,33 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
 }
 
 // "表示" 200 seconds or more after the start writes the snapshot and then
-// shows the status line and the board as before it.
+// shows the status line and the board as "表示" shows them without one.
 TEST_F(WindowTest, ShowAfterTheSnapshotTimeShowsTheStatusAndTheBoardAgain) {
-  window->QueueOpenFileAnswer(Copy("plain_03.txt"));
+  // A snapshot whose planes hold values beyond the givens (flags, the guess).
+  window->QueueOpenFileAnswer(Copy("plain_06.txt"));
   ui::test::ClickControl(*window, ineq::kButton3);
-  ASSERT_EQ(model().n, 5);
-  run().elapsed_offset = 400;  // as if 400 seconds had passed since the load
+  ui::test::ClickControl(*window, ineq::kButton6);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  WaitForRun();
+  ASSERT_TRUE(run().result.stopped);
+  std::string snapshot;
+  for (const auto& e : fs::directory_iterator(root / "数独不等式"))
+    if (fw::IsSnapshotPath(e.path().string())) snapshot = e.path().string();
+  window->QueueOpenFileAnswer(snapshot);
+  ui::test::ClickControl(*window, ineq::kButton3);
+  ui::test::ClickControl(*window, ineq::kButton4);
+  const int n = model().n;
+  const QImage board = Area(48 + 30, 48 + 10, 48 * n + 75, 48 * n + 55);
+  ASSERT_GT(ui::test::CountIn(*window, 48 + 37, 48 + 18, 48 * n + 68, 48 * n + 49, fw::kRed), 0) << "the guess";
+
+  run().elapsed_offset += 400;  // as if 400 seconds had passed since the load
   ui::test::ClickControl(*window, ineq::kButton4);
   ui::test::Flush();
   int snapshots = 0;
   for (const auto& e : fs::directory_iterator(root / "数独不等式")) snapshots += fw::IsSnapshotPath(e.path().string());
-  EXPECT_EQ(snapshots, 1);
+  EXPECT_EQ(snapshots, 2);
   EXPECT_GT(NearIn(220, 508, 470, 534, 0x00CC00), 0) << "経過時間";
-  EXPECT_EQ(ui::test::CountIn(*window, 48 + 37, 48 + 18, 48 * 5 + 68, 48 * 5 + 49, fw::kRed), 0) << "red digits";
-  ASSERT_EQ(model().board(1, 3, kRoles.given), 3);
-  EXPECT_TRUE(DigitIn(1, 3, fw::kBlack)) << "the given";
+  EXPECT_TRUE(Area(48 + 30, 48 + 10, 48 * n + 75, 48 * n + 55) == board) << "the snapshot's red pass stays";
 }
 
 }  // namespace
