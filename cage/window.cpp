@@ -87,7 +87,7 @@ void CageView::DrawBackground() {
       c.FillRect(col[1] + 2, row + 3, col[2] - 1, PaletteRowTop(i + 1) - 2, CageColour(cage));
     }
   }
-  c.Text(kRightColumns[0] + 1, PaletteRowTop(19) + 1, "合計", 10, fw::kBlack, false);
+  c.Text(kRightColumns[0] + 1, PaletteRowTop(19) + 1, "合計", 9, fw::kBlack, false);
 
   // The key pad: 1..5 and the entry box above, 6..9, 0 and "ｸﾘｱ" below.
   static const char* const kKeys[2][6] = {{"1", "2", "3", "4", "5", ""}, {"6", "7", "8", "9", "0", ""}};
