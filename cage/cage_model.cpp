@@ -123,6 +123,7 @@ void CageModel::StatusReset() {
 void CageModel::ClearAll() {
   if (Busy()) return;
   StatusReset();
+  broken_board_ = false;
   board.ClearPlanes(kGivenPlane);
   rules_.Invalidate();
   flags_pending_ = false;
@@ -183,6 +184,7 @@ bool CageModel::BeforeAnalysis() {
 }
 
 void CageModel::ClearResults() {
+  broken_board_ = false;
   for (int id = 1; id < kLabelCount; ++id) SetLabel(id, "");
   if (display) display->ClearStatusLine();
 }
@@ -226,6 +228,11 @@ void CageModel::FileWritten(const std::string& path) { SetFileLine(path); }
 
 void CageModel::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   SetLabel(2, fw::VerdictText(v));
+  // "ばっど" with a full SolutionPlane and no solution counted: the first
+  // deduction completed the board, but the board breaks a rule.
+  broken_board_ = v == fw::VerdictKind::kBad && run->search.solution_count == 0 &&
+                  CountDigits(kSolutionPlane) == kCells;
+  if (broken_board_) SetLabel(3, "赤色はＮＧ");
   if (v == fw::VerdictKind::kPerfect) SetLabel(3, "青色が答えです");
   if (v == fw::VerdictKind::kTrialPerfect) SetLabel(3, "青はＯＫ");
   if (!renamed_to.empty()) SetFileLine(renamed_to);

@@ -65,6 +65,9 @@ class CageModel : public fw::RunVariant {
   int last_clicked = 0;    // cell index of the click being drawn, 0 = none
 
   FillOrder Order() const { return order_.load(); }
+  // The last run ended on a completed board that breaks a rule (no answer):
+  // the board shows its values in red instead of the answer's blue.
+  bool BrokenBoardShown() const { return broken_board_.load(); }
 
   // Editing operations (each refused while a run is active, except the
   // fill order and the input mode).
@@ -149,6 +152,7 @@ class CageModel : public fw::RunVariant {
 
   SumRules rules_{board, fig};
   std::atomic<FillOrder> order_{FillOrder::kSpecial};
+  std::atomic<bool> broken_board_{false};
   // The fill order was chosen during a run: its edit rule applies when the
   // run is over.
   std::atomic<bool> order_chosen_in_run_{false};

@@ -24,11 +24,20 @@ constexpr int kPictureRight = 641;  // the picture ends here; the controls follo
 // sum, marker) and end, for the lower-case and the upper-case cages.
 constexpr int kLeftColumns[6] = {431, 441, 450, 477, 502, 521};
 constexpr int kRightColumns[6] = {535, 545, 555, 582, 607, 626};
-// The key pad: column edges, and the tops of its two rows and its bottom.
-constexpr int kKeyEdges[7] = {432, 465, 498, 530, 563, 596, 630};
-constexpr int kKeyRows[3] = {360, 388, 419};
+// The key pad: column edges, and the tops of its two rows and its bottom,
+// each the client position of its hit range's edge (the upper row's top
+// line one pixel lower, clear of the totals above it). The last column
+// holds the entry box above and, below, the "ｸﾘｱ" key, drawn on its own hit
+// range (window 608..640 x 428..443), which is narrower and lower than a key.
+constexpr int kKeyEdges[7] = {432, 465, 498, 530, 563, 596, kPictureRight};
+constexpr int kKeyRows[3] = {358, 388, 419};
+constexpr int kClearKey[4] = {607, 400, 640, 416};  // left, top, right, bottom (exclusive)
 // Window-position edges of the keys' hit ranges.
 constexpr int kKeyHitEdges[6] = {433, 466, 499, 531, 564, 597};
+
+// The status line: the elapsed time from x = 220 and the search's figure
+// after it, both ending before the verdict labels at x = 546.
+constexpr int kTimeX = 220, kFigureX = 390, kVerdictX = 546;
 
 int MarkerY(int row) { return (row - 1) * 35 / 2 + 35; }
 
@@ -78,18 +87,18 @@ void CageView::DrawBackground() {
       c.FillRect(col[1] + 2, row + 3, col[2] - 1, PaletteRowTop(i + 1) - 2, CageColour(cage));
     }
   }
-  c.Text(kRightColumns[0] + 1, PaletteRowTop(19) + 1, "合計", 10, fw::kBlack, false);
+  c.Text(kRightColumns[0] + 1, PaletteRowTop(19) + 1, "合計", 9, fw::kBlack, false);
 
   // The key pad: 1..5 and the entry box above, 6..9, 0 and "ｸﾘｱ" below.
-  static const char* const kKeys[2][6] = {{"1", "2", "3", "4", "5", ""}, {"6", "7", "8", "9", "0", "ｸﾘｱ"}};
-  c.FillRect(kKeyEdges[5], kKeyRows[1], kKeyEdges[6], kKeyRows[2], kClearCyan);
+  static const char* const kKeys[2][6] = {{"1", "2", "3", "4", "5", ""}, {"6", "7", "8", "9", "0", ""}};
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 6; ++k) {
       c.FrameRect(kKeyEdges[k], kKeyRows[r], kKeyEdges[k + 1] + 1, kKeyRows[r + 1] + 1, fw::kBlack, 1);
-      const bool clear_key = r == 1 && k == 5;
-      c.Text(kKeyEdges[k] + (clear_key ? 6 : 11), kKeyRows[r] + (clear_key ? 9 : 5), kKeys[r][k],
-             clear_key ? 12 : 18, fw::kBlack, false);
+      c.Text(kKeyEdges[k] + 11, kKeyRows[r] + 5, kKeys[r][k], 18, fw::kBlack, false);
     }
+  c.FillRect(kClearKey[0], kClearKey[1], kClearKey[2], kClearKey[3], kClearCyan);
+  c.FrameRect(kClearKey[0], kClearKey[1], kClearKey[2], kClearKey[3], fw::kBlack, 1);
+  c.Text(kClearKey[0] + 5, kClearKey[1] + 1, "ｸﾘｱ", 12, fw::kBlack, false);
 }
 
 void CageView::PaletteRedraw(int clicked_x, int clicked_y) {
@@ -162,7 +171,7 @@ void CageView::DrawCells() {
       uint32_t colour = fw::kBlack;
       if (work != 0 && count == 0) value = work, colour = fw::kRed;
       if (given != 0) value = given, colour = analysis_colour ? kGivenPink : fw::kBlack;
-      if (solution >= 1 && solution <= 9) value = solution, colour = kSolutionBlue;
+      if (solution >= 1 && solution <= 9) value = solution, colour = m.BrokenBoardShown() ? fw::kRed : kSolutionBlue;
       if (start != 0) value = start, colour = kGivenPink;
       if (value != 0) c.Text(DigitX(x), DigitY(y), std::to_string(value), kDigitSize, colour, false);
     }
@@ -184,18 +193,18 @@ void CageView::ClearStatusLine() {
 void CageView::StatusText(int x, int right, const std::string& text, uint32_t colour) {
   // Texts are drawn without a background: a shorter number must not leave
   // digits of a longer one behind.
-  canvas_->FillRect(x, kStatusY, right, kStatusY + kStatusSize + 1, fw::kWhite);
-  canvas_->Text(x, kStatusY, text, kStatusSize, colour, false);
+  canvas_->TextInField(x, kStatusY, right, kStatusY + kStatusSize + 1, fw::kWhite, x, kStatusY, text, kStatusSize, colour,
+                       false);
 }
 
 void CageView::DrawStatus(int elapsed, int solutions) {
-  StatusText(220, 420, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
+  StatusText(kTimeX, kFigureX - 2, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
   if (solutions > 0) StatusText(20, 220, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
   // How far the search has come: the digits of its first eight guesses.
   const fw::GuessStack& stack = program_.model.stack;
   int64_t figure = 0;
   for (int k = 2; k <= 9; ++k) figure = figure * 10 + (k <= stack.top ? stack[k] % 10 : 0);
-  StatusText(420, 645, "仮定数" + std::to_string(figure), kFigurePurple);
+  StatusText(kFigureX, kVerdictX - 1, "仮定数" + std::to_string(figure), kFigurePurple);
 }
 
 void CageView::SolutionCounted(int count) {
@@ -403,7 +412,7 @@ void Form::Clicked(int px, int py) {
     m.SelectCage((py - 60) * 2 / 35 + 21);
     view_->PaletteRedraw();
   }
-  if (px >= 608 && px <= 640 && py >= 428 && py < 444) ClearAll();
+  if (px >= 608 && px <= 640 && py >= 428 && py < 444) ClearAll();  // the cyan key
   if (px >= 16 && px <= 410 && py >= 66 && py < 447) {
     const int x = (px - 16) * 100 / 4378 + 1, y = (py - 60) * 100 / 4387 + 1;
     m.ClickCell(x, y);

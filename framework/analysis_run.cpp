@@ -95,6 +95,9 @@ std::string AnalysisRun::BreakSave() {
   const std::string path = folder_.Write(variant_.BreakImage(Elapsed()), SameName::kReplace);
   newest_snapshot_ = path;
   variant_.FileWritten(path);
+  // The variant may have drawn over the board and the status line while it
+  // wrote: show them again even within the same second.
+  drawn_ = false;
   RefreshDisplay();
   return path;
 }

@@ -30,6 +30,14 @@ class Canvas {
   virtual void Polyline(const std::vector<Point>& points, uint32_t colour, int pen) = 0;
   // UTF-8 text with its top-left corner at (x, y); size is the pixel height.
   virtual void Text(int x, int y, const std::string& text, int size, uint32_t colour, bool bold) = 0;
+  // Fills the field left..right-1 x top..bottom-1, then draws the text: as
+  // one step, so that a window never shows the field cleared and its text
+  // not yet drawn (a figure redrawn many times a second would blink).
+  virtual void TextInField(int left, int top, int right, int bottom, uint32_t background, int x, int y,
+                           const std::string& text, int size, uint32_t colour, bool bold) {
+    FillRect(left, top, right, bottom, background);
+    Text(x, y, text, size, colour, bold);
+  }
 };
 
 class NullCanvas : public Canvas {

@@ -8,6 +8,21 @@ namespace {
 // one more pixel.
 int HClearLeft(const Model& m, int x) { return 48 * x + (m.kind == Kind::kLinked ? 69 : 70); }
 
+// Everything a board of any size and its palette cover, and nothing of the
+// status line below: drawing a smaller board leaves nothing of a larger one.
+constexpr int kBoardLeft = 15, kBoardTop = 60, kBoardRight = 520, kBoardBottom = 505;
+
+// The frames are 2 pixels wide and a mark place shares its frame's lines
+// with the cells beside it: a cell's frame lies inside its rectangle
+// (columns 37, 38 and 66, 67 of its 48-pixel step), a horizontal mark
+// place's frame spans columns 66 to 86 and a vertical one's rows 47 to 67.
+// Inside a mark place the marks keep 2 pixels clear of the lines: a
+// horizontal mark covers columns 70..82, a vertical one rows 51..63. (A
+// stroke of pen 2 also covers the pixel before its lower coordinate, so
+// its coordinates run one pixel inside those.)
+constexpr int kHMarkLow = 71, kHMarkHigh = 82;
+constexpr int kVMarkLow = 52, kVMarkHigh = 63;
+
 void DrawPalette(Model& m) {
   fw::Canvas& c = *m.canvas;
   const int n = m.n;
@@ -29,8 +44,8 @@ void DrawGrid(Model& m) {
   const int n = m.n;
   for (int y = 1; y <= n; ++y)
     for (int x = 1; x <= n; ++x) {
-      if (x < n) c.FrameRect(48 * x + 67, 48 * y + 18, 48 * x + 86, 48 * y + 49, fw::kBlack, 2);
-      if (y < n) c.FrameRect(48 * x + 37, 48 * y + 48, 48 * x + 68, 48 * y + 67, fw::kBlack, 2);
+      if (x < n) c.FrameRect(48 * x + 66, 48 * y + 18, 48 * x + 87, 48 * y + 49, fw::kBlack, 2);
+      if (y < n) c.FrameRect(48 * x + 37, 48 * y + 47, 48 * x + 68, 48 * y + 68, fw::kBlack, 2);
     }
   for (int y = 1; y <= n; ++y)
     for (int x = 1; x <= n; ++x) c.FrameRect(48 * x + 37, 48 * y + 18, 48 * x + 68, 48 * y + 49, fw::kBlack, 2);
@@ -39,14 +54,14 @@ void DrawGrid(Model& m) {
 }  // namespace
 
 void DrawBoard(Model& m) {
-  m.canvas->FillRect(15, 60, 470, 433, fw::kWhite);
+  m.canvas->FillRect(kBoardLeft, kBoardTop, kBoardRight, kBoardBottom, fw::kWhite);
   DrawPalette(m);
   DrawGrid(m);
 }
 
 void RedrawBoard(Model& m) {
   if (m.n < 3 || m.n > 9) return;
-  m.canvas->FillRect(15, 60, 600, 600, fw::kWhite);
+  m.canvas->FillRect(kBoardLeft, kBoardTop, kBoardRight, kBoardBottom, fw::kWhite);
   DrawPalette(m);
   DrawGrid(m);
   for (int y = 1; y <= m.n; ++y)
@@ -65,11 +80,11 @@ void RedrawBoard(Model& m) {
 void DrawHMark(Model& m, int x, int y) {
   fw::Canvas& c = *m.canvas;
   c.FillRect(HClearLeft(m, x), 48 * y + 20, 48 * x + 84, 48 * y + 46, fw::kWhite);
-  const int X = 48 * x, Y = 48 * y;
+  const int lo = 48 * x + kHMarkLow, hi = 48 * x + kHMarkHigh, Y = 48 * y;
   switch (m.marks.Of(m.hsign[x][y])) {
-    case Relation::kLess: c.Polyline({{X + 83, Y + 28}, {X + 71, Y + 33}, {X + 83, Y + 38}}, fw::kBlack, 2); break;
-    case Relation::kGreater: c.Polyline({{X + 71, Y + 28}, {X + 83, Y + 33}, {X + 71, Y + 38}}, fw::kBlack, 2); break;
-    case Relation::kBar: c.Line(X + 70, Y + 33, X + 83, Y + 33, fw::kBlack, 2); break;
+    case Relation::kLess: c.Polyline({{hi, Y + 28}, {lo, Y + 33}, {hi, Y + 38}}, fw::kBlack, 2); break;
+    case Relation::kGreater: c.Polyline({{lo, Y + 28}, {hi, Y + 33}, {lo, Y + 38}}, fw::kBlack, 2); break;
+    case Relation::kBar: c.Line(lo, Y + 33, hi, Y + 33, fw::kBlack, 2); break;
     case Relation::kNone: break;
   }
 }
@@ -77,11 +92,11 @@ void DrawHMark(Model& m, int x, int y) {
 void DrawVMark(Model& m, int x, int y) {
   fw::Canvas& c = *m.canvas;
   c.FillRect(48 * x + 40, 48 * y + 50, 48 * x + 66, 48 * y + 64, fw::kWhite);
-  const int X = 48 * x, Y = 48 * y;
+  const int X = 48 * x, lo = 48 * y + kVMarkLow, hi = 48 * y + kVMarkHigh;
   switch (m.marks.Of(m.vsign[x][y])) {
-    case Relation::kLess: c.Polyline({{X + 48, Y + 63}, {X + 53, Y + 51}, {X + 58, Y + 63}}, fw::kBlack, 2); break;
-    case Relation::kGreater: c.Polyline({{X + 48, Y + 51}, {X + 53, Y + 63}, {X + 58, Y + 51}}, fw::kBlack, 2); break;
-    case Relation::kBar: c.Line(X + 53, Y + 51, X + 53, Y + 63, fw::kBlack, 2); break;
+    case Relation::kLess: c.Polyline({{X + 48, hi}, {X + 53, lo}, {X + 58, hi}}, fw::kBlack, 2); break;
+    case Relation::kGreater: c.Polyline({{X + 48, lo}, {X + 53, hi}, {X + 58, lo}}, fw::kBlack, 2); break;
+    case Relation::kBar: c.Line(X + 53, lo, X + 53, hi, fw::kBlack, 2); break;
     case Relation::kNone: break;
   }
 }
@@ -92,7 +107,9 @@ void ClearMarkPlaces(Model& m) {
     for (int x = 1; x <= 9; ++x) {
       c.FillRect(HClearLeft(m, x), 48 * y + 22, 48 * x + 84, 48 * y + 44, fw::kWhite);
       c.FillRect(48 * x + 42, 48 * y + 50, 48 * x + 64, 48 * y + 64, fw::kWhite);
-      c.FillRect(48 * x + 42, 48 * y + 22, 48 * x + 64, 48 * y + 44, fw::kWhite);
+      // The whole digit box: a digit drawn at its top-left corner reaches
+      // above and left of the cell's inner part.
+      c.FillRect(48 * x + 40, 48 * y + 20, 48 * x + 66, 48 * y + 46, fw::kWhite);
     }
 }
 

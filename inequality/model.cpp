@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/files.h"
+#include "inequality/display.h"
 
 namespace ineq {
 
@@ -16,6 +17,10 @@ constexpr uint32_t kTimeGreen = 0x00CC00;
 constexpr uint32_t kCountBrown = 0xCC8822;
 constexpr uint32_t kFigurePurple = 0x8822EE;
 constexpr int kStatusY = 508;
+// The linked program's "仮定数" and its figure (at most seven digits) on the
+// status line: after the elapsed time and ending before the verdict label
+// at x = 480, which stands over the line's right part.
+constexpr int kFigureX = 340;
 }  // namespace
 
 Relation MarkSet::Of(int code) const {
@@ -72,12 +77,13 @@ void Model::DrawDigit(int x, int y, int value, uint32_t colour) {
 }
 
 void Model::DrawStatusText(int x, const std::string& text, uint32_t colour) {
-  // Texts are drawn without a background: clear the field first so that a
-  // shorter number never leaves digits of a longer one behind.
+  // Texts are drawn without a background: the field is cleared with each
+  // one so that a shorter number never leaves digits of a longer one
+  // behind. Fields: the count from x = 20, the time from 220, the linked
+  // program's "仮定数" from kFigureX to the window's edge.
   const int size = kind == Kind::kPlain ? kDigitSize : 13;
-  const int right = x == 20 ? 218 : (kind == Kind::kPlain ? 470 : 418);
-  canvas->FillRect(x, kStatusY, right, kStatusY + size + 6, fw::kWhite);
-  canvas->Text(x, kStatusY, text, size, colour, false);
+  const int right = x < 220 ? 218 : x < kFigureX ? (kind == Kind::kPlain ? 470 : kFigureX - 2) : 635;
+  canvas->TextInField(x, kStatusY, right, kStatusY + size + 6, fw::kWhite, x, kStatusY, text, size, colour, false);
 }
 
 void Model::DrawFileName(const std::string& path, uint32_t colour) {
@@ -102,7 +108,7 @@ void Model::DrawStatus(int elapsed, int solutions) {
   DrawStatusText(220, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
   if (solutions > 0) DrawStatusText(20, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
   if (kind == Kind::kLinked)
-    DrawStatusText(420, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
+    DrawStatusText(kFigureX, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
 }
 
 void Model::DrawCells() {
@@ -121,7 +127,13 @@ void Model::DrawCells() {
     }
 }
 
-void Model::FileWritten(const std::string& path) { DrawFileName(path, kBlue); }
+void Model::FileWritten(const std::string& path) {
+  // A snapshot's planes were shown in red as it was written: the board goes
+  // back to its plain drawing, and the refresh that follows puts the cells'
+  // values on it.
+  if (fw::IsSnapshotPath(path)) RedrawBoard(*this);
+  DrawFileName(path, kBlue);
+}
 
 void Model::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   controls->SetText(kLabel2, fw::VerdictText(v));
@@ -144,7 +156,7 @@ void Model::OnCutOff() {
   if (kind == Kind::kPlain)
     controls->SetText(kLabel3, figure);
   else
-    DrawStatusText(420, figure, kFigurePurple);
+    DrawStatusText(kFigureX, figure, kFigurePurple);
 }
 
 }  // namespace ineq

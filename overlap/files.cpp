@@ -166,36 +166,36 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
       r.LineEnd();
     }
     const long top = r.Number(8);
-    r.LineEnd();
     if (top < 1 || top >= kStackCapacity)
       r.Fail("the stack height " + std::to_string(top) + " is outside 1.." + std::to_string(kStackCapacity - 1));
+    r.LineEnd();
     f.top = static_cast<int>(top);
     f.stack.assign(static_cast<size_t>(top) + 1, 0);
     for (int k = 1; k <= f.top; ++k) {
       const long code = r.Number(8);
-      r.LineEnd();
       if (k >= 2) {
         const long y = code / 10000, x = (code / 100) % 100, d = code % 100;
         if (code < 0 || y < 1 || y > kField || x < 1 || x > kField || d < 1 || d > kMaxDigit)
           r.Fail("stack entry " + std::to_string(k) + " (" + std::to_string(code) + ") names no cell and digit");
       }
+      r.LineEnd();
       f.stack[k] = static_cast<int32_t>(code);
     }
     r.LineEnd();
     f.changed = static_cast<int>(r.Number(8));
     r.LineEnd();
     const long solutions = r.Number(8);
-    r.LineEnd();
     if (solutions < 0) r.Fail("the solution count is negative");
+    r.LineEnd();
     f.solutions = static_cast<int>(solutions);
     // The limit's eight characters, spaces included, become the limit box's text.
     for (int k = 0; k < 8; ++k) f.limit_text += r.Byte();
-    r.LineEnd();
     f.limit = ParseLimit(f.limit_text);
     if (f.limit < 0) r.Fail("the solution limit \"" + f.limit_text + "\" is not a whole number from 0 to 9999");
-    const long elapsed = r.Number(8);
     r.LineEnd();
+    const long elapsed = r.Number(8);
     if (elapsed < 0) r.Fail("the elapsed time is negative");
+    r.LineEnd();
     f.elapsed = static_cast<int>(elapsed);
   }
   const int layout = f.layout >= 0 ? f.layout : current_layout;

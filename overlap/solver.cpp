@@ -60,6 +60,10 @@ void Solver::RunStarting() {
 }
 
 bool Solver::BeforeAnalysis() {
+  // From the start of a fresh run on, a save names its puzzle with "仮": a
+  // puzzle saved after an analysis is a result of it (the edited puzzle was
+  // saved under its plain name just before).
+  run->provisional_flag = 1;
   const int limit = ParseLimit(rules_.limit_text);
   if (limit < 0) return false;
   solution_limit = limit;

@@ -17,15 +17,19 @@ constexpr int kFrameDx = 2;
 constexpr int kFrameDy = 24;
 
 constexpr int kStatusY = 525;
+// The column right of the board is cleared down to here: the status line's
+// texts (the trial line reaches past x = 518) stay whole.
+constexpr int kStatusTop = 500;
 constexpr int kStatusBottom = 543;  // the status texts (size 13..14) end above this
 constexpr int kDigitSize = 14;
 constexpr int kGuessSize = 13;
 const char* const kTwoSpaces = "  ";
 
-// A cell's square without its outermost pixels, which the block lines and
-// the free grids' lines may cover: what a new digit clears.
-void ClearDigit(fw::Canvas& c, int x, int y, uint32_t colour) {
-  c.FillRect(24 * x - 10, 24 * y - 5, 24 * x + 11, 24 * y + 16, colour);
+// A digit in its cell ("" none) on the cell's square without its outermost
+// pixels, which the block lines and the free grids' lines may cover.
+void DigitInCell(fw::Canvas& c, int x, int y, uint32_t background, const std::string& digit, uint32_t colour) {
+  c.TextInField(24 * x - 10, 24 * y - 5, 24 * x + 11, 24 * y + 16, background, DigitX(x), DigitY(y), digit, kDigitSize,
+                colour, true);
 }
 
 // About how wide a text is drawn: a multi-byte character as wide as the
@@ -96,8 +100,12 @@ void BoardView::RedrawBoard() {
 }
 
 void BoardView::DrawPalette() {
+  canvas_->FillRect(518, 15, 800, kStatusTop, fw::kWhite);
+  DrawPaletteBoxes();
+}
+
+void BoardView::DrawPaletteBoxes() {
   fw::Canvas& c = *canvas_;
-  c.FillRect(518, 15, 800, 600, fw::kWhite);
   c.FillRect(540, 401, 577, 438, kResetCyan);
   Box(c, 540, 353, 576, 389);
   Box(c, 540, 401, 576, 437);
@@ -112,18 +120,27 @@ void BoardView::DrawPalette() {
     c.Line(540, 17 + 36 * n, 576, 17 + 36 * n, fw::kBlack, 3);
     c.Text(550, 36 * n - 15, std::to_string(n), 21, fw::kBlack, false);
   }
+  ShowPaletteChoice(preview_digit_);
+}
+
+void BoardView::RestorePalette() {
+  // The guess list and the verdict share the palette's column; whenever the
+  // palette takes clicks again it is drawn again.
+  canvas_->FillRect(518, 10, 800, kStatusTop, fw::kWhite);
+  DrawPaletteBoxes();
 }
 
 void BoardView::ClearStatus() {
   verdict_shown_ = false;
+  shown_count_ = 0;
   if (controls_) controls_->SetText(kLabel1, "");
   fw::Canvas& c = *canvas_;
   c.FillRect(10, kStatusY, 800, kStatusBottom, fw::kWhite);
   c.FillRect(520, 500, 800, kStatusBottom, fw::kWhite);
   c.FillRect(70, 2, 600, 16, fw::kWhite);
-  // The stack is emptied with the status: its list goes too (above the
-  // verdict's place, which the next verdict clears itself).
-  c.FillRect(525, 10, 700, 445, fw::kWhite);
+  // The stack is emptied with the status: its list and the verdict go too,
+  // and the palette they covered comes back.
+  RestorePalette();
 }
 
 void BoardView::ShowPath(const std::string& path) {
@@ -132,13 +149,13 @@ void BoardView::ShowPath(const std::string& path) {
 }
 
 void BoardView::ShowPaletteChoice(int digit) {
-  canvas_->FillRect(542, 451, 575, 484, fw::kWhite);
-  canvas_->Text(550, 452, digit == 0 ? kTwoSpaces : std::to_string(digit), 22, fw::kBlack, true);
+  preview_digit_ = digit;
+  canvas_->TextInField(542, 451, 575, 484, fw::kWhite, 550, 452, digit == 0 ? kTwoSpaces : std::to_string(digit), 22,
+                       fw::kBlack, true);
 }
 
 void BoardView::DrawTyped(int x, int y, int digit) {
-  ClearDigit(*canvas_, x, y, CellBackground(x, y));
-  if (digit != 0) canvas_->Text(DigitX(x), DigitY(y), std::to_string(digit), kDigitSize, kTyped, true);
+  DigitInCell(*canvas_, x, y, CellBackground(x, y), digit == 0 ? "" : std::to_string(digit), kTyped);
 }
 
 void BoardView::DrawCellLayers(bool progress) {
@@ -157,17 +174,16 @@ void BoardView::DrawCellLayers(bool progress) {
       if (solution >= 1 && solution <= 9) value = solution, colour = progress ? kProgressBlue : kSolutionBlue;
       if ((solution == 0 || solution == fw::kDisagree) && count >= 2) value = 0;
       if (start != 0) value = start, colour = kStartPink;
-      ClearDigit(c, x, y, CellBackground(x, y));
-      if (value != 0) c.Text(DigitX(x), DigitY(y), std::to_string(value), kDigitSize, colour, true);
+      DigitInCell(c, x, y, CellBackground(x, y), value == 0 ? "" : std::to_string(value), colour);
     }
 }
 
-void BoardView::DrawGuessList() {
+void BoardView::DrawGuesses(bool list) {
   fw::Canvas& c = *canvas_;
   const fw::CellBoard& b = program_.solver.board;
   const fw::GuessStack& stack = program_.solver.stack;
   const int count = program_.run.search.solution_count;
-  c.FillRect(525, 10, 700, 500, fw::kWhite);
+  if (list) c.FillRect(525, 10, 700, 500, fw::kWhite);
   const int top = std::min(stack.top, stack.Capacity() - 1);
   for (int k = 2; k <= top; ++k) {
     const fw::Guess g = stack.Decode(stack[k]);
@@ -178,7 +194,7 @@ void BoardView::DrawGuessList() {
       c.Text(DigitX(g.x), DigitY(g.y), digit, kGuessSize, fw::kRed, false);
     }
     // Lines below the list's area would fall under the controls.
-    if (15 * k > 485) continue;
+    if (!list || 15 * k > 485) continue;
     // The cell's candidates as the deduction left them: two, three or four.
     const int excluded = b(g.x, g.y, kExcludedSlot);
     const int shown = excluded >= 7 ? 2 : excluded == 6 ? 3 : 4;
@@ -195,9 +211,10 @@ void BoardView::StatusText(int x, int right, const std::string& text, int size, 
   // The texts that share the line with others clear only their own width,
   // as a text drawn on a white background would.
   if (right < 0) right = x + TextWidth(text, size);
-  canvas_->FillRect(x, kStatusY, right, kStatusBottom, fw::kWhite);
-  canvas_->Text(x, kStatusY, text, size, colour, false);
+  canvas_->TextInField(x, kStatusY, right, kStatusBottom, fw::kWhite, x, kStatusY, text, size, colour, false);
 }
+
+std::string BoardView::CountText(int count) { return "仮定法" + std::to_string(count) + "回目"; }
 
 void BoardView::DrawElapsed(int elapsed) {
   StatusText(250, 450, "経過時間" + std::to_string(elapsed) + "秒", 13, kTimeGreen);
@@ -210,7 +227,11 @@ void BoardView::RunStarting() {
 
 void BoardView::DrawStatus(int elapsed, int solutions) {
   DrawElapsed(elapsed);
-  if (solutions > 0) StatusText(20, -1, "仮定法" + std::to_string(solutions) + "回目", 13, kCountBrown);
+  // The count is drawn when it changes: the search draws each new one as
+  // it finds it, and drawing it again here, in the other colour, every
+  // second would make it blink.
+  if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
+    StatusText(20, -1, CountText(solutions), 13, kCountBrown);
 }
 
 void BoardView::DrawCells() {
@@ -221,7 +242,10 @@ void BoardView::DrawCells() {
     return;
   }
   DrawCellLayers(true);
-  DrawGuessList();
+  // The list of guesses takes the palette's column while a search runs;
+  // with no run (a loaded snapshot) the guesses show on the board only and
+  // the palette, which takes clicks then, keeps its place.
+  DrawGuesses(program_.run.Running());
 }
 
 void BoardView::BeforeBreakSave() {
@@ -244,17 +268,26 @@ void BoardView::BeforeBreakSave() {
 void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
   verdict_shown_ = true;
   fw::Canvas& c = *canvas_;
-  c.FillRect(518, 445, 800, 600, fw::kWhite);
+  // The run is over: the palette takes clicks again, so it replaces the
+  // guess list, and the verdict goes below it.
+  RestorePalette();
+  c.FillRect(518, 445, 800, kStatusTop, fw::kWhite);
   c.Text(530, 460, fw::VerdictText(v), 13, kVerdictBlue, false);
   if (v != fw::VerdictKind::kBad) c.Text(530, 480, "青・ピンクが答え", 13, kVerdictBlue, false);
   if (!path.empty()) ShowPath(path);
 }
 
 void BoardView::SolutionCounted(int count) {
-  StatusText(20, -1, "仮定法" + std::to_string(count) + "回目", 13, kTrialGreen);
+  shown_count_ = count;
+  StatusText(20, -1, CountText(count), 13, kTrialGreen);
 }
 
-void BoardView::CutOff() { StatusText(110, -1, "多数解の為打ち切り", 13, kTrialGreen); }
+void BoardView::CutOff() {
+  // After the count, which from four digits on reaches past x = 110.
+  const int count = program_.run.search.solution_count;
+  const int after_count = 20 + TextWidth(CountText(count), 13) + 4;
+  StatusText(std::max(110, after_count), -1, "多数解の為打ち切り", 13, kTrialGreen);
+}
 
 void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
   // Once per TrialStep would flood the window with drawing; ten times a
@@ -265,7 +298,7 @@ void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
   // The run's stack is the solver's.
   const fw::GuessStack& stack = program_.solver.stack;
   StatusText(450, 800,
-             "仮定数" + std::to_string(stack.Figure(100)) + "/" + std::to_string(stack.top) + "/" +
+             "仮定数" + std::to_string(stack.Figure(10)) + "/" + std::to_string(stack.top) + "/" +
                  std::to_string(filled),
              14, kTrialGreen);
 }

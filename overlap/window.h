@@ -68,6 +68,7 @@ class BoardView : public RunDisplay {
   // The background picture: the empty field with its thin cell lines.
   void DrawBackground();
   void RedrawBoard();
+  // The palette on a white column (the "表示" button and start-up).
   void DrawPalette();
   void ClearStatus();
   void ShowPath(const std::string& path);
@@ -93,9 +94,16 @@ class BoardView : public RunDisplay {
   // The cells' digits, each cell showing the last of its layers. `progress`:
   // the colours of the running display, else those of the board redraw.
   void DrawCellLayers(bool progress);
-  void DrawGuessList();
+  // The guesses on the stack in red on the board and, with `list`, as the
+  // list of their cells' candidates in the palette's column.
+  void DrawGuesses(bool list);
   // Clears x..right (right < 0: the text's own width) and draws the text.
   void StatusText(int x, int right, const std::string& text, int size, uint32_t colour);
+  static std::string CountText(int count);  // "仮定法" n "回目"
+  // The palette's boxes, digits and preview over what is there.
+  void DrawPaletteBoxes();
+  // Clears the column of the guess list and the verdict and draws the palette.
+  void RestorePalette();
   void DrawElapsed(int elapsed);
   uint32_t CellBackground(int x, int y) const;
 
@@ -106,6 +114,10 @@ class BoardView : public RunDisplay {
   // Set by the verdict: the run's last redraws show the board as it stands,
   // without the guess list over the verdict.
   std::atomic<bool> verdict_shown_{false};
+  // The solution count on the status line (0: none), and the digit in the
+  // palette's preview box.
+  std::atomic<int> shown_count_{0};
+  std::atomic<int> preview_digit_{0};
   // The trial line is drawn at most every 100 ms (worker only).
   std::chrono::steady_clock::time_point trial_drawn_{};
 };

@@ -132,6 +132,14 @@ class MainWindow::Bridge : public fw::Canvas, public fw::Controls {
   void Text(int x, int y, const std::string& text, int size, uint32_t colour, bool bold) override {
     Post([=](MainWindow* w) { w->canvas_->Text(x, y, text, size, colour, bold); });
   }
+  void TextInField(int left, int top, int right, int bottom, uint32_t background, int x, int y,
+                   const std::string& text, int size, uint32_t colour, bool bold) override {
+    // One queued call: the window is never painted between the two.
+    Post([=](MainWindow* w) {
+      w->canvas_->FillRect(left, top, right, bottom, background);
+      w->canvas_->Text(x, y, text, size, colour, bold);
+    });
+  }
 
   void SetText(int id, const std::string& text) override {
     Post([id, text](MainWindow* w) { w->SetTextNow(id, text); });

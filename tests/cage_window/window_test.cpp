@@ -171,8 +171,31 @@ TEST_F(CageWindowTest, OpensWithItsControlsAndPicture) {
   EXPECT_EQ(Pixel(549, cage::PaletteRowTop(18) + 8), cage::CageColour(38));
   EXPECT_GT(DarkIn(504, 35, 520, 45), 0) << "◎ on row a";
   EXPECT_EQ(DarkIn(504, 53, 520, 62), 0) << "none on row b";
-  EXPECT_EQ(Pixel(600, 395), cage::kClearCyan);
+  EXPECT_EQ(Pixel(620, 408), cage::kClearCyan);
   EXPECT_FALSE(EntryBoxEmpty());
+}
+
+// The "ｸﾘｱ" key is drawn exactly where a click clears the puzzle: a click
+// beside it does nothing.
+TEST_F(CageWindowTest, ClearKeyIsDrawnOnItsClickArea) {
+  struct Point {
+    int x, y;  // client position
+    bool on_key;
+  };
+  for (const Point& p : {Point{607, 400, true}, Point{639, 400, true}, Point{607, 415, true}, Point{639, 415, true},
+                         Point{623, 408, true}, Point{606, 408, false}, Point{640, 408, false},
+                         Point{623, 399, false}, Point{623, 416, false}, Point{600, 395, false}}) {
+    SelectCage(2);
+    ClickCell(1, 1);
+    ASSERT_EQ(Cage(1, 1), 2);
+    const uint32_t drawn = Pixel(p.x, p.y);
+    ui::test::ClickAt(*window, p.x, p.y);
+    EXPECT_EQ(Cage(1, 1) == 0, p.on_key) << p.x << "," << p.y;
+    if (p.on_key)
+      EXPECT_TRUE(drawn == cage::kClearCyan || drawn == fw::kBlack) << p.x << "," << p.y << " the key or its edge";
+    else
+      EXPECT_NE(drawn, cage::kClearCyan) << p.x << "," << p.y;
+  }
 }
 
 TEST_F(CageWindowTest, CagesSumsAndGivensAreClickedIn) {
@@ -346,6 +369,52 @@ TEST_F(CageWindowTest, AnalysisShowsTheAnswerInBlue) {
   EXPECT_TRUE(CornerHasText(1, 1));
   // The renamed file is named at the top.
   EXPECT_TRUE(FileLineShown());
+}
+
+// A board the first deduction completed that breaks a cage sum is no
+// answer: "ばっど", its found values in red (not the answer's blue) and a
+// word on what red means.
+TEST_F(CageWindowTest, ACompletedBoardThatBreaksASumIsShownAsNoAnswer) {
+  LoadFile(Copy("killer_t01.txt"));
+  Press(cage::kButton1);
+  WaitForRun();
+  const std::vector<std::string> answer = run().result.board;
+  ASSERT_EQ(answer.size(), 9u);
+  // Every given but two, and cage b's sum one too high.
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x)
+      model().board(x, y, cage::kGivenPlane) = static_cast<int16_t>(x == y && x >= 8 ? 0 : answer[y - 1][x - 1] - '0');
+  ASSERT_NE(model().selected_cage, 2);
+  model().fig.sum[2] += 1;
+  Press(cage::kButton1);
+  WaitForRun();
+  EXPECT_EQ(run().result.verdict, fw::VerdictKind::kBad);
+  EXPECT_EQ(run().search.solution_count, 0);
+  EXPECT_EQ(run().result.board, answer) << "the first deduction completed it";
+  EXPECT_EQ(Label(cage::kLabel2), "ばっど");
+  EXPECT_EQ(Label(cage::kLabel3), "赤色はＮＧ");
+  int blue = 0;
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) blue += DigitIn(x, y, cage::kSolutionBlue);
+  EXPECT_EQ(blue, 0);
+  EXPECT_TRUE(DigitIn(8, 8, fw::kRed));
+  EXPECT_TRUE(DigitIn(9, 9, fw::kRed));
+  // The next run starts with the answer's colours again.
+  LoadFile(Copy("killer_t01.txt"));
+  Press(cage::kButton1);
+  WaitForRun();
+  EXPECT_TRUE(DigitIn(9, 9, cage::kSolutionBlue));
+}
+
+// The search's figure ("仮定数" and eight digits) ends before the verdict
+// labels, which stand over the status line's right end.
+TEST_F(CageWindowTest, GuessFigureEndsBeforeTheVerdict) {
+  Press(cage::kButton1);  // the empty board: cut off at 99 solutions, a deep stack
+  WaitForRun();
+  ASSERT_TRUE(run().result.cut_off);
+  ASSERT_GE(model().stack.top, 9);
+  EXPECT_GT(NearIn(220, 440, 546, 459, cage::kFigurePurple), 0);
+  EXPECT_EQ(NearIn(546, 440, 645, 459, cage::kFigurePurple), 0);
 }
 
 TEST_F(CageWindowTest, StopAndResumeFromTheSnapshot) {

@@ -62,6 +62,28 @@ class WindowTest : public ::testing::Test {
         if (ui::test::Pixel(*window, px, py) == colour) return true;
     return false;
   }
+  // Pixels of left..right-1 x top..bottom-1 that are not white.
+  int InkIn(int left, int top, int right, int bottom) {
+    return (right - left) * (bottom - top) - ui::test::CountIn(*window, left, top, right, bottom, fw::kWhite);
+  }
+  // Pixels near the colour: texts are drawn smoothed.
+  int NearIn(int left, int top, int right, int bottom, uint32_t colour) {
+    const QImage& image = ui::test::Image(*window);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        bool near = true;
+        for (int shift : {0, 8, 16}) {
+          const int a = (image.pixel(x, y) >> shift) & 0xFF, b = (colour >> shift) & 0xFF;
+          near = near && a - b <= 0x30 && b - a <= 0x30;
+        }
+        n += near;
+      }
+    return n;
+  }
+  QImage Area(int left, int top, int right, int bottom) {
+    return ui::test::Image(*window).copy(left, top, right - left, bottom - top);
+  }
 
   fs::path root;
   std::unique_ptr<ui::MainWindow> window;
@@ -224,6 +246,119 @@ TEST_F(WindowTest, LinkedMarksCycleThroughFourStatesAndNamesCarryTheTime) {
   for (int x = 20; x < 200 && !name_drawn; ++x)
     for (int y = 40; y < 52 && !name_drawn; ++y) name_drawn = ui::test::Pixel(*window, x, y) == kBlue;
   EXPECT_TRUE(name_drawn) << "\"ファイル名:\" and the path in blue";
+}
+
+// Every mark keeps 2 pixels clear of the frame lines around it (2 pixels
+// wide, shared by a mark place and the cells beside it).
+TEST_F(WindowTest, MarksKeepClearOfTheirFrames) {
+  struct Case {
+    ineq::Kind kind;
+    bool horizontal;
+    int clicks;
+    const char* mark;
+  };
+  for (const Case& c : {Case{ineq::Kind::kPlain, true, 1, "<"}, Case{ineq::Kind::kPlain, true, 2, ">"},
+                        Case{ineq::Kind::kPlain, false, 1, "∧"}, Case{ineq::Kind::kPlain, false, 2, "∨"},
+                        Case{ineq::Kind::kLinked, true, 1, "bar"}, Case{ineq::Kind::kLinked, false, 1, "bar"}}) {
+    window.reset();
+    Open(c.kind);
+    DrawSize(4);
+    const int X = 48 * 2, Y = 48 * 2;  // the place after cell (2, 2)
+    for (int i = 0; i < c.clicks; ++i) c.horizontal ? ClickHMark(2, 2) : ClickVMark(2, 2);
+    const std::string what = std::string(c.horizontal ? "horizontal " : "vertical ") + c.mark;
+    if (c.horizontal) {
+      for (int col : {66, 67, 85, 86}) EXPECT_EQ(ui::test::Pixel(*window, X + col, Y + 25), fw::kBlack) << what << col;
+      EXPECT_EQ(InkIn(X + 68, Y + 20, X + 70, Y + 46), 0) << what << ": left gap";
+      EXPECT_EQ(InkIn(X + 83, Y + 20, X + 85, Y + 46), 0) << what << ": right gap";
+      EXPECT_GT(InkIn(X + 70, Y + 20, X + 83, Y + 46), 0) << what;
+    } else {
+      for (int row : {47, 48, 66, 67}) EXPECT_EQ(ui::test::Pixel(*window, X + 42, Y + row), fw::kBlack) << what << row;
+      EXPECT_EQ(InkIn(X + 39, Y + 49, X + 66, Y + 51), 0) << what << ": upper gap";
+      EXPECT_EQ(InkIn(X + 39, Y + 64, X + 66, Y + 66), 0) << what << ": lower gap";
+      EXPECT_GT(InkIn(X + 39, Y + 51, X + 66, Y + 64), 0) << what;
+    }
+  }
+}
+
+// "ｸﾘｱ" leaves nothing of the digits in the cells; "描画" to a smaller size
+// leaves nothing of the larger board and its palette.
+TEST_F(WindowTest, ClearAndASmallerBoardLeaveNothingBehind) {
+  DrawSize(9);
+  for (int k = 1; k <= 9; ++k) {
+    ClickPalette(k);
+    ClickCell(k, 1);
+    ClickCell(10 - k, 9);
+  }
+  ASSERT_GT(InkIn(48 + 39, 48 + 20, 48 + 66, 48 + 46), 0);
+  ui::test::ClickAtWindowPosition(*window, 40, 30 * 9 + 190);  // "ｸﾘｱ"
+  ASSERT_EQ(model().board(1, 1, kRoles.given), 0);
+  for (int y : {1, 9})
+    for (int x = 1; x <= 9; ++x) EXPECT_EQ(InkIn(48 * x + 39, 48 * y + 20, 48 * x + 66, 48 * y + 46), 0) << x << "," << y;
+
+  DrawSize(5);
+  EXPECT_EQ(InkIn(48 * 5 + 70, 60, 520, 505), 0) << "right of the 5 x 5 board";
+  EXPECT_EQ(InkIn(15, 30 * 5 + 192, 520, 505), 0) << "below it and its palette, the 9 x 9 palette's fields included";
+}
+
+// The linked program's "仮定数" shows only the figure of its last redraw,
+// and ends before the verdict label over the status line's right part.
+TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
+  window.reset();
+  Open(ineq::Kind::kLinked);
+  DrawSize(4);
+  fw::GuessStack& stack = model().stack;
+  auto figure_of = [&](int d) {
+    stack.Clear();
+    for (int k = 2; k <= 5; ++k) stack.Push(1, 1, d);
+  };
+  const int field[4] = {220, 500, 635, 534};
+  figure_of(2);
+  model().DrawStatus(1, 0);
+  ui::test::Flush();
+  const QImage alone = Area(field[0], field[1], field[2], field[3]);
+  model().ClearResults();
+  figure_of(8);
+  model().DrawStatus(1, 0);
+  figure_of(2);
+  model().DrawStatus(1, 0);
+  ui::test::Flush();
+  EXPECT_GT(NearIn(field[0], field[1], field[2], field[3], 0x8822EE), 0);
+  EXPECT_TRUE(Area(field[0], field[1], field[2], field[3]) == alone) << "the earlier figure shows through";
+  figure_of(9);  // "仮定数9090909", the longest
+  model().DrawStatus(123456, 0);
+  ui::test::Flush();
+  EXPECT_EQ(NearIn(480, field[1], field[2], field[3], 0x8822EE), 0) << "under the verdict";
+  EXPECT_EQ(NearIn(340, field[1], field[2], field[3], 0x00CC00), 0) << "the time runs into the figure";
+}
+
+// "表示" 200 seconds or more after the start writes the snapshot and then
+// shows the status line and the board as "表示" shows them without one.
+TEST_F(WindowTest, ShowAfterTheSnapshotTimeShowsTheStatusAndTheBoardAgain) {
+  // A snapshot whose planes hold values beyond the givens (flags, the guess).
+  window->QueueOpenFileAnswer(Copy("plain_06.txt"));
+  ui::test::ClickControl(*window, ineq::kButton3);
+  ui::test::ClickControl(*window, ineq::kButton6);
+  ui::test::ClickControl(*window, ineq::kButton1);
+  WaitForRun();
+  ASSERT_TRUE(run().result.stopped);
+  std::string snapshot;
+  for (const auto& e : fs::directory_iterator(root / "数独不等式"))
+    if (fw::IsSnapshotPath(e.path().string())) snapshot = e.path().string();
+  window->QueueOpenFileAnswer(snapshot);
+  ui::test::ClickControl(*window, ineq::kButton3);
+  ui::test::ClickControl(*window, ineq::kButton4);
+  const int n = model().n;
+  const QImage board = Area(48 + 30, 48 + 10, 48 * n + 75, 48 * n + 55);
+  ASSERT_GT(ui::test::CountIn(*window, 48 + 37, 48 + 18, 48 * n + 68, 48 * n + 49, fw::kRed), 0) << "the guess";
+
+  run().elapsed_offset += 400;  // as if 400 seconds had passed since the load
+  ui::test::ClickControl(*window, ineq::kButton4);
+  ui::test::Flush();
+  int snapshots = 0;
+  for (const auto& e : fs::directory_iterator(root / "数独不等式")) snapshots += fw::IsSnapshotPath(e.path().string());
+  EXPECT_EQ(snapshots, 2);
+  EXPECT_GT(NearIn(220, 508, 470, 534, 0x00CC00), 0) << "経過時間";
+  EXPECT_TRUE(Area(48 + 30, 48 + 10, 48 * n + 75, 48 * n + 55) == board) << "the snapshot's red pass stays";
 }
 
 }  // namespace

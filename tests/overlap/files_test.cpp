@@ -224,4 +224,38 @@ TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
   EXPECT_EQ(p->solver.board(4, 1, kRoles.solution), 25);
 }
 
+// A number of the snapshot's stack or counters that is out of range is
+// reported on its own line, not on the one after it.
+TEST_F(Files, SnapshotNumbersAreReportedOnTheirOwnLine) {
+  p->Load(Fixture("free_multi.txt"));
+  p->run.time_limit = 0;
+  p->run.RunHere();
+  const std::string good = ReadBytes(p->folder.written.at(0));
+  const int top = p->solver.stack.top;
+  const size_t stack_at = 8 + 20 * 485;  // the stack height, line 442
+  const size_t counters = good.size() - 35 - 40;
+  const int counter_line = 444 + top;  // ChangedFlag; then the count, the limit, the elapsed time
+  auto with = [&](size_t at, const std::string& part) { return std::string(good).replace(at, part.size(), part); };
+  const struct {
+    std::string bytes;
+    int line;
+  } cases[] = {
+      {with(stack_at, "     451"), 442},
+      {with(stack_at + 20, "  229901"), 444},  // entry 2
+      {with(counters + 10, "      -1"), counter_line + 1},
+      {with(counters + 20, "   10000"), counter_line + 2},
+      {with(counters + 30, "      -5"), counter_line + 3},
+  };
+  const std::string path = (root.path / "Break-9-bad.txt").string();
+  for (const auto& c : cases) {
+    WriteBytes(path, c.bytes);
+    try {
+      p->Load(path);
+      ADD_FAILURE() << "line " << c.line << ": loaded";
+    } catch (const fw::FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(": line " + std::to_string(c.line) + ": "), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace

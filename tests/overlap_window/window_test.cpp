@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "framework/files.h"
+#include "framework/recording_canvas.h"
 #include "overlap/files.h"
 #include "overlap/window.h"
 #include "ui/main_window.h"
@@ -66,6 +67,32 @@ class OverlapWindowTest : public ::testing::Test {
   }
   bool DigitIn(int x, int y, uint32_t colour) {
     return CountIn(24 * x - 6, 24 * y - 5, 24 * x + 11, 24 * y + 16, colour) > 0;
+  }
+  // Pixels that are not white: text is drawn smoothed.
+  int InkIn(int left, int top, int right, int bottom) {
+    const QImage& image = ui::test::Image(*window);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += (image.pixel(x, y) & 0xFFFFFFu) != fw::kWhite;
+    return n;
+  }
+  // The leftmost and rightmost columns with ink on the status line, in left..right-1.
+  std::pair<int, int> InkColumns(int left, int right) {
+    int first = -1, last = -1;
+    for (int x = left; x < right; ++x)
+      if (InkIn(x, 525, x + 1, 543) > 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+  // The palette's clickable boxes as drawn: its frame, every digit, the
+  // blank box and the cyan reset box.
+  bool PaletteShown() {
+    if (Pixel(540, 100) != fw::kBlack || Pixel(576, 300) != fw::kBlack) return false;
+    for (int n = 1; n <= 9; ++n)
+      if (InkIn(545, 36 * n - 15, 572, 36 * n + 10) == 0) return false;
+    return Pixel(540, 370) == fw::kBlack && InkIn(543, 372, 574, 388) > 0 && Pixel(550, 405) == overlap::kResetCyan;
   }
   int CellsShowing(uint32_t colour) {
     int n = 0;
@@ -237,6 +264,105 @@ TEST_F(OverlapWindowTest, AnalysisEndsWithTheVerdictAndTheAnswer) {
   // Givens pink, the rest of the 369 cells blue.
   EXPECT_EQ(CellsShowing(overlap::kStartPink), givens);
   EXPECT_EQ(CellsShowing(overlap::kSolutionBlue), 369 - givens);
+  // From the start of an analysis on, a save marks its puzzle "仮".
+  const std::set<std::string> before = Files();
+  Press(overlap::kButton2);
+  std::string saved;
+  for (const std::string& f : Files())
+    if (!before.count(f)) saved = f;
+  EXPECT_NE(saved.find("仮.txt"), std::string::npos) << saved;
+}
+
+TEST_F(OverlapWindowTest, PaletteStaysDrawnWheneverItTakesClicks) {
+  ASSERT_TRUE(PaletteShown());
+  ClickPalette(5);
+  ClickCell(1, 1);
+  Press(overlap::kButton2);
+  EXPECT_TRUE(PaletteShown()) << "after セーブ";
+  EXPECT_GT(CountIn(542, 451, 575, 484, fw::kBlack), 0) << "the choice stays in the preview box";
+  ClickReset();
+  EXPECT_TRUE(PaletteShown()) << "after ｸﾘｱ";
+  LoadFile(Copy("free_unique.txt"));
+  EXPECT_TRUE(PaletteShown()) << "after ロード";
+
+  // A run lists its guesses in the palette's column; once it is over, the
+  // palette is back above the verdict.
+  Press(overlap::kButton6);
+  Press(overlap::kButton1);
+  WaitForRun();
+  ASSERT_TRUE(run().result.stopped);
+  EXPECT_TRUE(PaletteShown()) << "after the verdict";
+  EXPECT_GT(InkIn(530, 460, 640, 476), 0) << "\"ばっど\" under the palette";
+  std::string snapshot;
+  for (const std::string& f : Files())
+    if (fw::IsSnapshotPath(f)) snapshot = (Work() / f).string();
+  LoadFile(snapshot);
+  EXPECT_TRUE(PaletteShown()) << "after loading a snapshot";
+  const fw::Guess g = program().solver.stack.Top();
+  EXPECT_TRUE(DigitIn(g.x, g.y, fw::kRed)) << "the stopped search's guess on the board";
+}
+
+TEST_F(OverlapWindowTest, CutOffIsDrawnAfterAFourDigitCount) {
+  // The refresh redraws the count: it must leave "多数解の為打ち切り" whole.
+  overlap::BoardView& view = form->view();
+  run().search.solution_count = 9999;
+  view.SolutionCounted(9999);
+  const auto [count_left, count_right] = InkColumns(10, 250);
+  view.ClearStatus();
+  view.CutOff();
+  const auto [cut_left, cut_right] = InkColumns(10, 250);
+  const int cut_ink = InkIn(cut_left, 525, 250, 543);
+  EXPECT_GE(cut_left, 110);
+  EXPECT_GT(cut_left, count_right + 1) << "a gap between the two texts";
+  view.ClearStatus();
+  view.SolutionCounted(9999);
+  view.CutOff();
+  view.DrawStatus(7, 9999);
+  EXPECT_EQ(InkColumns(10, cut_left).second, count_right);
+  EXPECT_EQ(InkIn(cut_left, 525, 250, 543), cut_ink) << "the cut-off text is whole";
+}
+
+TEST_F(OverlapWindowTest, VerdictAndPaletteLeaveTheTrialLineWhole) {
+  overlap::BoardView& view = form->view();
+  fw::GuessStack& stack = program().solver.stack;
+  for (int k = 2; k <= 120; ++k) stack.Push(1 + k % 21, 1 + k / 21, 1 + k % 9);
+  view.TrialLine(run().search, 345);
+  const int ink = InkIn(450, 525, 787, 543);
+  ASSERT_GT(InkColumns(450, 787).second, 560) << "\"仮定数1234/120/345\" reaches past the verdict's column";
+  view.ShowVerdict(fw::VerdictKind::kBad, "");
+  EXPECT_EQ(InkIn(450, 525, 787, 543), ink);
+  Press(overlap::kButton4);  // "表示" draws the palette again
+  EXPECT_EQ(InkIn(450, 525, 787, 543), ink);
+}
+
+TEST_F(OverlapWindowTest, SolutionCountKeepsItsColourBetweenNewSolutions) {
+  // The search draws each new count; the refresh every second must not draw
+  // the same count again in the other colour.
+  overlap::BoardView& view = form->view();
+  view.SolutionCounted(5);
+  view.DrawStatus(1, 5);
+  EXPECT_GT(CountIn(20, 525, 120, 543, overlap::kTrialGreen), 0);
+  EXPECT_EQ(CountIn(20, 525, 120, 543, overlap::kCountBrown), 0);
+  // A count the search has not drawn (a loaded snapshot's) is drawn by the refresh.
+  view.ClearStatus();
+  view.DrawStatus(2, 6);
+  EXPECT_GT(CountIn(20, 525, 120, 543, overlap::kCountBrown), 0);
+}
+
+TEST(OverlapTrialLine, FigureIsTheFirstFourGuessDigits) {
+  const fs::path root = test_folders::Fresh("overlap_trial_line");
+  overlap::Form form(root);
+  fw::RecordingCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  fw::GuessStack& stack = form.program().solver.stack;
+  stack.Clear();
+  for (int k = 2; k <= 98; ++k) ASSERT_TRUE(stack.Push(1 + k % 21, 1 + k / 21, k <= 5 ? k - 1 : 1 + k % 9));
+  form.view().TrialLine(form.program().run.search, 265);
+  const std::vector<std::string> drawn = canvas.Matching("仮定数");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NE(drawn[0].find("\"仮定数1234/98/265\""), std::string::npos) << drawn[0];
+  fs::remove_all(root);
 }
 
 TEST_F(OverlapWindowTest, FreeLayoutIsBuiltInFrameMode) {
@@ -330,7 +456,6 @@ TEST_F(OverlapWindowTest, StopAndResumeFromTheSnapshot) {
   ClickReset();
   LoadFile(snapshot);
   EXPECT_GE(program().solver.stack.top, 2);
-  EXPECT_GT(CountIn(525, 28, 700, 45, fw::kRed), 0) << "the guess list";
   Press(overlap::kButton1);
   WaitForRun();
   EXPECT_FALSE(run().result.stopped);

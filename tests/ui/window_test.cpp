@@ -278,6 +278,32 @@ TEST_F(WindowTest, WorkerCallsArriveInOrder) {
   EXPECT_EQ(window_->Image().pixel(5, 5) & 0xFFFFFFu, 0x123456u);
 }
 
+// A text in its field comes from a worker as one call: the window cannot be
+// painted between the field's clearing and its text.
+TEST_F(WindowTest, AWorkersTextInItsFieldArrivesAsOneCall) {
+  class CountCalls : public QObject {
+   public:
+    int calls = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      calls += e->type() == QEvent::MetaCall;
+      return false;
+    }
+  } counter;
+  uit::Flush();
+  window_->installEventFilter(&counter);
+  fw::Canvas& canvas = *probe_->canvas;
+  std::thread worker([&] { canvas.TextInField(0, 0, 60, 24, 0x00FF00, 2, 2, "12", 16, 0x000000, false); });
+  worker.join();
+  uit::Flush();
+  window_->removeEventFilter(&counter);
+  EXPECT_EQ(counter.calls, 1);
+  EXPECT_EQ(window_->Image().pixel(58, 22) & 0xFFFFFFu, 0x00FF00u) << "the field";
+  int ink = 0;
+  for (int y = 2; y < 20; ++y)
+    for (int x = 2; x < 30; ++x) ink += (window_->Image().pixel(x, y) & 0xFFFFFFu) != 0x00FF00u;
+  EXPECT_GT(ink, 0) << "the text over it";
+}
+
 // Closing stops the run through Closing(), once; what the run drew on its
 // way out is on the canvas before the window goes, then the message.
 TEST_F(WindowTest, ClosingStopsTheRunOnceAndShowsItsMessage) {
