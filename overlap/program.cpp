@@ -17,10 +17,11 @@ Program::Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> c
 void Program::WriteSettingsFile() { WriteSettings(folder, solver.model.same_name_avoid); }
 
 void Program::Load(const std::string& path) {
-  if (run.Running()) throw fw::FileError(path + ": an analysis is running");
+  if (run.Running()) throw fw::FileError(path, 0, 0, "解析中は読み込めません");
   WriteSettingsFile();
-  const FileContents f = Solver::ParseFile(fw::ReadWholeFile(path), path, fw::IsSnapshotPath(path),
-                                           solver.model.layout);
+  const bool snapshot = fw::IsSnapshotPath(path);
+  const FileContents f = Solver::ParseFile(fw::ReadFile(path, snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path,
+                                           snapshot, solver.model.layout);
   solver.Apply(f, path);
 }
 
