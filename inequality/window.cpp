@@ -154,11 +154,18 @@ void Form::ButtonClicked(int id) {
 
 void Form::CheckBoxClicked(int id, bool checked) {
   if (id != kCheckBox1) return;
+  Model& m = program_->model;
   if (Busy()) {
-    controls_->SetChecked(kCheckBox1, program_->model.box);
+    controls_->SetChecked(kCheckBox1, m.box);
     return;
   }
-  program_->model.box = checked;
+  if (m.box == checked) return;
+  m.box = checked;
+  // The switch is part of the puzzle, its file keeps it: changing it is an
+  // edit like a click on the board. The next analysis saves the puzzle as
+  // it now stands, and its verdict names that file, not the one loaded.
+  program_->run.edited_flag = 1;
+  ShowEdited();
 }
 
 void Form::Clicked(int a, int b) {

@@ -71,6 +71,9 @@ bool Program::SetGiven(int x, int y, int digit) {
 
 bool Program::SelectLayout(int layout) {
   if (run.Running() || layout < 0 || layout >= kLayoutCount) return false;
+  // The layout, the diagonal switch and the free grids are kept in the
+  // puzzle's file: changing any of them edits the puzzle, as a digit does.
+  if (layout != solver.model.layout) run.edited_flag = 1;
   solver.model.layout = layout;
   if (layout == kFreeLayout) solver.model.frame_mode = true;
   return true;
@@ -78,6 +81,7 @@ bool Program::SelectLayout(int layout) {
 
 bool Program::SetDiagonal(bool on) {
   if (run.Running()) return false;
+  if (on != solver.model.diagonal) run.edited_flag = 1;
   solver.model.diagonal = on;
   return true;
 }
@@ -85,6 +89,7 @@ bool Program::SetDiagonal(bool on) {
 bool Program::ToggleGridStart(int i, int j) {
   if (run.Running() || i < 1 || i > kFreeStarts || j < 1 || j > kFreeStarts) return false;
   solver.model.free.Toggle(i, j);
+  run.edited_flag = 1;
   return true;
 }
 
@@ -114,6 +119,7 @@ bool Program::ShiftLeft() {
     clear(13, 21, 13, 21);
     clear(7, 15, 10, 12);
     clear(10, 12, 7, 15);
+    run.edited_flag = 1;  // the givens moved
   }
   b.ClearPlanes(kRoles.solution);
   return true;

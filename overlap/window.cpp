@@ -410,6 +410,10 @@ void Form::Mini() {
   controls_->SetText(kLabel1, "");
 }
 
+void Form::ShowEdited() {
+  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+}
+
 void Form::ButtonClicked(int id) {
   switch (id) {
     case kButton1: program_->Analyse(); return;
@@ -427,6 +431,7 @@ void Form::ButtonClicked(int id) {
     case kButton8:
       program_->ShiftLeft();
       view_->RedrawBoard();
+      ShowEdited();
       break;
     default: break;
   }
@@ -444,6 +449,7 @@ void Form::CheckBoxClicked(int id, bool checked) {
     case kCheckBox1: program_->SetSameNameAvoidance(checked); break;
     default: break;
   }
+  ShowEdited();
 }
 
 void Form::ListClicked(int id, int row) {
@@ -454,6 +460,7 @@ void Form::ListClicked(int id, int row) {
   }
   if (row == kFreeLayout) controls_->SetChecked(kCheckBox3, true);
   view_->RedrawBoard();
+  ShowEdited();
 }
 
 void Form::EditChanged(int id, const std::string& text) {
@@ -491,7 +498,7 @@ void Form::Clicked(int mx, int my) {
     const int x = (mx - 15) / 24 + 1, y = (my - 42) / 24 + 1;
     if (p.SetGiven(x, y, palette_digit)) view_->DrawTyped(x, y, palette_digit);
   }
-  if (p.run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+  ShowEdited();
 }
 
 std::string Form::Closing() {

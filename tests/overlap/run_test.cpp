@@ -202,6 +202,51 @@ TEST(Verdicts, UniqueBySearchRenamesTheLastSavedPuzzle) {
   EXPECT_EQ(q->solver.texts.Get().path, fw::PerfectPath(saved));
 }
 
+// The layout, the diagonal switch and the free grids are kept in the file:
+// changing any of them after a load is an edit, as a digit is.
+TEST(Edits, RuleChangesAfterALoadAreEdits) {
+  TempRoot root;
+  const struct {
+    const char* what;
+    const char* fixture;
+    bool (*change)(overlap::Program&);
+    bool edits;
+  } cases[] = {
+      {"diagonal on", "x5_unique.txt", [](overlap::Program& p) { return p.SetDiagonal(true); }, true},
+      {"diagonal as it is", "x5_unique.txt", [](overlap::Program& p) { return p.SetDiagonal(false); }, false},
+      {"another layout", "x5_unique.txt", [](overlap::Program& p) { return p.SelectLayout(3); }, true},
+      {"the same layout", "x5_unique.txt", [](overlap::Program& p) { return p.SelectLayout(0); }, false},
+      {"a free grid", "free_multi.txt", [](overlap::Program& p) { return p.ToggleGridStart(3, 3); }, true},
+      {"shift left", "x5_unique.txt", [](overlap::Program& p) { return p.ShiftLeft(); }, true},
+      {"same-name switch", "x5_unique.txt", [](overlap::Program& p) { return p.SetSameNameAvoidance(false); }, false},
+  };
+  for (const auto& c : cases) {
+    auto p = MakeProgram(root.path);
+    p->Load(Fixture(c.fixture));
+    ASSERT_TRUE(c.change(*p)) << c.what;
+    EXPECT_EQ(p->run.edited_flag, c.edits ? 1 : 0) << c.what;
+  }
+}
+
+TEST(Edits, ADiagonalTickedAfterALoadIsSavedAndNamedByTheVerdict) {
+  // The fixture is solved with its diagonals and has many solutions without:
+  // a copy stored with the switch off must not be called perfect.
+  TempRoot root;
+  fs::create_directories(root.path / "in");
+  const std::string loaded = (root.path / "in" / "off.txt").string();
+  otest::WriteBytes(loaded, ReadBytes(Fixture("windmill_diag.txt")).replace(1, 1, " "));
+  auto p = MakeProgram(root.path);
+  p->Load(loaded);
+  ASSERT_TRUE(p->SetDiagonal(true));
+  p->run.RunHere();
+  EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kPerfect);
+  EXPECT_TRUE(fs::exists(loaded)) << "the loaded file keeps its name";
+  const std::string renamed = p->folder.renamed_to;
+  ASSERT_FALSE(renamed.empty());
+  EXPECT_EQ(fs::path(renamed).parent_path(), root.Work());
+  EXPECT_EQ(ReadBytes(renamed).substr(0, 2), "p1");
+}
+
 TEST(Limit, OutsideTheRangeNothingIsAnalysed) {
   TempRoot root;
   for (const char* text : {"10000", "-1", "abc", ""}) {
