@@ -51,6 +51,13 @@ void Solver::RunStarting() {
 }
 
 bool Solver::BeforeAnalysis() {
+  // With no grid there is no cell to solve: an empty count would pass for
+  // a solved board.
+  if (CellTotal() == 0) {
+    run->result.refusal = kNoGridMessage;
+    ReportError(kNoGridMessage);
+    return false;
+  }
   const int limit = ParseLimit(rules_.limit_text);
   if (limit < 0) return false;
   solution_limit = limit;

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "framework/command_line.h"
+#include "framework/display.h"
 #include "helpers.h"
 #include "overlap/layouts.h"
+#include "overlap/window.h"
 
 namespace {
 
@@ -245,6 +247,43 @@ TEST(Edits, ADiagonalTickedAfterALoadIsSavedAndNamedByTheVerdict) {
   ASSERT_FALSE(renamed.empty());
   EXPECT_EQ(fs::path(renamed).parent_path(), root.Work());
   EXPECT_EQ(ReadBytes(renamed).substr(0, 2), "p1");
+}
+
+// A board without any grid has no cell to solve: no verdict, a message.
+TEST(Verdicts, ABoardWithNoGridIsRefused) {
+  TempRoot root;
+  auto p = MakeProgram(root.path);
+  p->folder.no_save = true;
+  ASSERT_TRUE(p->SelectLayout(overlap::kFreeLayout));
+  p->run.RunHere();
+  EXPECT_FALSE(p->run.result.analysed);
+  EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kNone);
+  EXPECT_EQ(p->run.result.refusal, overlap::kNoGridMessage);
+  EXPECT_EQ(p->solver.texts.Get().errors, std::vector<std::string>{overlap::kNoGridMessage});
+
+  // The command line says it too, and fails.
+  const std::string file = (root.path / "empty.txt").string();
+  fs::create_directories(root.path);
+  p->solver.SyncRules();
+  otest::WriteBytes(file, p->solver.PuzzleImage().bytes);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = fw::AnalyseMain(overlap::Info(), {"--root", root.path.string(), "--no-save", file});
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find(file + ": " + overlap::kNoGridMessage), std::string::npos) << err;
+  EXPECT_EQ(out.find("かんぺき"), std::string::npos) << out;
+
+  // And the window.
+  overlap::Form form(root.path / "window");
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  form.ListClicked(overlap::kListBox1, overlap::kFreeLayout);
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages, std::vector<std::string>{overlap::kNoGridMessage});
 }
 
 TEST(Limit, OutsideTheRangeNothingIsAnalysed) {
