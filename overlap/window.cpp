@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/files.h"
+#include "framework/text_io.h"
 #include "overlap/files.h"
 
 namespace overlap {
@@ -410,13 +411,28 @@ void Form::Mini() {
   controls_->SetText(kLabel1, "");
 }
 
+void Form::Analyse() {
+  Program& p = *program_;
+  // A fresh run reads the limit box (a resumed one goes on with its
+  // snapshot's limit): a text that is no number is said, as every box says
+  // it, instead of a run that ends without a word.
+  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
+    const std::string& text = p.solver.model.limit_text;
+    if (!fw::ParseWholeNumber(text)) {
+      controls_->ShowMessage(fw::NotAWholeNumber(text));
+      return;
+    }
+  }
+  p.Analyse();
+}
+
 void Form::ShowEdited() {
   if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
 }
 
 void Form::ButtonClicked(int id) {
   switch (id) {
-    case kButton1: program_->Analyse(); return;
+    case kButton1: Analyse(); return;
     case kButton6: program_->Stop(); return;
     default: break;
   }

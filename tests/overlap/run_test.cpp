@@ -286,6 +286,29 @@ TEST(Verdicts, ABoardWithNoGridIsRefused) {
   EXPECT_EQ(controls.messages, std::vector<std::string>{overlap::kNoGridMessage});
 }
 
+// The limit box: a text that is no number is said, as the other boxes say
+// it; a number out of range ends the run before it starts, as before.
+TEST(Limit, TheBoxSaysWhenItHoldsNoNumber) {
+  TempRoot root;
+  overlap::Form form(root.path);
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  form.program().Load(otest::CopyFixture(root.path / "in", "x5_unique.txt"));
+  form.EditChanged(overlap::kEdit1, "1O0");
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages, std::vector<std::string>{"「1O0」は正しい整数値ではありません"});
+  EXPECT_FALSE(form.program().run.result.analysed);
+  EXPECT_EQ(form.program().folder.written, std::vector<std::string>{}) << "not started at all";
+
+  form.EditChanged(overlap::kEdit1, " 100");
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages.size(), 1u);
+  EXPECT_TRUE(form.program().run.result.analysed);
+}
+
 TEST(Limit, OutsideTheRangeNothingIsAnalysed) {
   TempRoot root;
   for (const char* text : {"10000", "-1", "abc", ""}) {
