@@ -74,12 +74,12 @@ bool SlotValueFits(int slot, int v) {
   }
 }
 
-std::string Quoted(char ch) {
-  if (ch >= 0x20 && ch < 0x7F) return std::string("\"") + ch + "\"";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "byte 0x%02X", static_cast<unsigned char>(ch));
-  return buf;
-}
+// The largest file of each kind: a puzzle, and a snapshot with a full stack.
+constexpr size_t kRows = 9 * (9 + 2);
+constexpr size_t kTable = (kCageIndexes - 1) * 6;
+constexpr size_t kMaxPuzzleBytes = 7 + kRows + 2 + kRows + 2 + kTable + 2 + kTable + 3 * 6;
+constexpr size_t kMaxSnapshotBytes =
+    7 + kSnapshotSlots * (kRows + 2) + 2 + 4 * kTable + 3 * 2 + 3 * 6 + 10 * kStackCapacity + 2 + 3 * 10;
 
 // Everything a file holds, read in full before the model takes any of it.
 struct FileContents {
@@ -100,7 +100,7 @@ struct FileContents {
 void ReadOrderLine(fw::FixedReader& r, FileContents& f) {
   f.code = r.Byte();
   const std::optional<FillOrder> order = FillOrderOfCode(f.code);
-  if (!order) r.Fail(Quoted(f.code) + " is not a fill-order code (\" \" or \"1\" to \"7\")");
+  if (!order) r.Fail(fw::Shown(f.code) + "は数字の入れ方の記号ではありません（空白か1から7）");
   f.order = *order;
   r.Skip(4);
   r.LineEnd();
@@ -110,7 +110,7 @@ void ReadSelection(fw::FixedReader& r, FileContents& f) {
   ReadField(r, 4);  // the current cage: always the selected one
   const long selected = r.Number(4);
   if (!IsCageNumber(static_cast<int>(selected)))
-    r.Fail(std::to_string(selected) + " is not a cage number (1 to 18 or 21 to 38)");
+    r.Fail(std::to_string(selected) + "はケージの番号ではありません（1から18か21から38）");
   r.LineEnd();
   f.selected = static_cast<int>(selected);
   f.sum_entry = static_cast<int16_t>(ReadField(r, 4));
@@ -124,7 +124,7 @@ void ReadPuzzle(fw::FixedReader& r, FileContents& f) {
   for (int y = 1; y <= 9; ++y) {
     for (int x = 1; x <= 9; ++x) {
       const char ch = r.Byte();
-      if (ch != ' ' && (ch < '1' || ch > '9')) r.Fail(Quoted(ch) + " is not a given digit (\" \" or \"1\" to \"9\")");
+      if (ch != ' ' && (ch < '1' || ch > '9')) r.Fail(fw::Shown(ch) + "は問題の数字ではありません（空白か1から9）");
       f.planes[kGivenPlane][CellIndex(x, y)] = static_cast<int16_t>(ch == ' ' ? 0 : ch - '0');
     }
     r.LineEnd();
@@ -134,7 +134,7 @@ void ReadPuzzle(fw::FixedReader& r, FileContents& f) {
     for (int x = 1; x <= 9; ++x) {
       const char ch = r.Byte();
       const int c = CageOfLetter(ch);
-      if (c < 0) r.Fail(Quoted(ch) + " is not a cage letter (\" \", \"a\" to \"r\" or \"A\" to \"R\")");
+      if (c < 0) r.Fail(fw::Shown(ch) + "はケージの文字ではありません（空白、aからr、AからR）");
       f.planes[kCagePlane][CellIndex(x, y)] = static_cast<int16_t>(c);
     }
     r.LineEnd();
@@ -152,9 +152,9 @@ void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
       for (int x = 1; x <= 9; ++x) {
         const char ch = r.Byte();
         const int v = SlotValue(ch);
-        if (v < 0) r.Fail(Quoted(ch) + " is not a slot character");
+        if (v < 0) r.Fail(fw::Shown(ch) + "はスナップショットの文字ではありません");
         if (!SlotValueFits(s, v))
-          r.Fail(Quoted(ch) + " (" + std::to_string(v) + ") cannot stand in slot " + std::to_string(s));
+          r.Fail(fw::Shown(ch) + "（" + std::to_string(v) + "）は第" + std::to_string(s) + "面には入りません");
         f.planes[s][CellIndex(x, y)] = static_cast<int16_t>(v);
       }
       r.LineEnd();
@@ -172,7 +172,7 @@ void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
   ReadSelection(r, f);
   const long top = r.Number(8);
   if (top < 1 || top >= kStackCapacity)
-    r.Fail("stack height " + std::to_string(top) + " is outside 1 to " + std::to_string(kStackCapacity - 1));
+    r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
   r.LineEnd();
   f.top = static_cast<int>(top);
   for (int k = 1; k <= f.top; ++k) {
@@ -180,18 +180,18 @@ void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
     // Entry 1 is the base of the stack, never a guess.
     const bool ok = k == 1 ? code >= 0
                            : code >= 111 && code <= 999 && code / 100 >= 1 && code / 10 % 10 >= 1 && code % 10 >= 1;
-    if (!ok) r.Fail(std::to_string(code) + " is not a guess (row, column and digit, each 1 to 9)");
+    if (!ok) r.Fail(std::to_string(code) + "は仮定ではありません（行、列、数字がそれぞれ1から9）");
     r.LineEnd();
     f.entries[k] = static_cast<int32_t>(code);
   }
   r.LineEnd();
   f.changed = static_cast<int>(ReadField(r, 8));
   const long solutions = r.Number(8);
-  if (solutions < 0) r.Fail("the solution count is negative");
+  if (solutions < 0) r.Fail("解の数が負です");
   r.LineEnd();
   f.solutions = static_cast<int>(solutions);
   const long elapsed = r.Number(8);
-  if (elapsed < 0) r.Fail("the elapsed time is negative");
+  if (elapsed < 0) r.Fail("経過時間が負です");
   r.LineEnd();
   f.elapsed = static_cast<int>(elapsed);
 }
@@ -275,12 +275,14 @@ void CageModel::Load(const std::string& path) {
   FileContents f;
   f.snapshot = fw::IsSnapshotPath(path);
   {
-    fw::FixedReader r(fw::ReadWholeFile(path), path);
+    fw::FixedReader r(fw::ReadFile(path, f.snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path);
+    if (f.snapshot) r.SetNote(fw::kSnapshotByName);
     ReadOrderLine(r, f);
     if (f.snapshot)
       ReadSnapshot(r, f);
     else
       ReadPuzzle(r, f);
+    r.End();
   }
 
   // The file is sound: it replaces the puzzle.

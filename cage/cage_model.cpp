@@ -44,8 +44,12 @@ void CageModel::SelectCage(int c) {
 
 void CageModel::TypeSumDigit(int d) {
   if (Busy() || d < 0 || d > 9) return;
+  const int16_t before = sum_entry;
   sum_entry = static_cast<int16_t>(sum_entry % 10 * 10 + d);
   RecountCages();
+  // A cage's sum is part of the puzzle its file keeps: a new sum is an
+  // edit, as a painted cell is.
+  if (sum_entry != before) MarkEdited();
 }
 
 void CageModel::SetPenDigit(int d) {
@@ -64,12 +68,16 @@ void CageModel::ClickCell(int x, int y) {
   } else {
     board(x, y, kGivenPlane) = pen_digit;
   }
-  cell_edits_ = true;
-  if (run) run->edited_flag = 1;
-  SetLabel(1, kEditedMark);
+  MarkEdited();
   last_clicked = CellIndex(x, y);
   RecountCages();
   last_clicked = 0;
+}
+
+void CageModel::MarkEdited() {
+  cell_edits_ = true;
+  if (run) run->edited_flag = 1;
+  SetLabel(1, kEditedMark);
 }
 
 void CageModel::RecountCages() {

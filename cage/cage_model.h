@@ -141,6 +141,7 @@ class CageModel : public fw::RunVariant {
   bool Busy() const { return run && run->Running(); }
   void StatusReset();
   void ApplyOrderEditRule();
+  void MarkEdited();  // the puzzle itself changed (cells, givens, sums)
   void SetFileLine(const std::string& path);
   // The trial step keeps its flags in the rules; the FlagPlanes take them
   // when a snapshot is written and when the search is over.
@@ -156,7 +157,7 @@ class CageModel : public fw::RunVariant {
   // The fill order was chosen during a run: its edit rule applies when the
   // run is over.
   std::atomic<bool> order_chosen_in_run_{false};
-  // Cells or givens were edited since the last load, save or run start.
+  // Cells, givens or sums were edited since the last load, save or run start.
   bool cell_edits_ = false;
   bool flags_pending_ = false;  // the rules hold flags the FlagPlanes lack
   mutable std::mutex text_mutex_;

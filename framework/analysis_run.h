@@ -48,7 +48,8 @@ class RunVariant : public SearchRules {
   // nothing the window does later can change the rules under the search.
   virtual void RunStarting() {}
   // Checks before the analysis (after the edited puzzle is saved); false
-  // ends the run there, with no analysis and no verdict.
+  // ends the run there, with no analysis and no verdict. A refusal the user
+  // should hear of goes to ReportError and into run->result.refusal.
   virtual bool BeforeAnalysis() { return true; }
   // End of a run that ended normally, after the save of the common values
   // and before the final clear. `complete` tells whether the board counts
@@ -72,6 +73,7 @@ class RunVariant : public SearchRules {
 
 struct RunResult {
   bool analysed = false;  // false when the run ended before any analysis
+  std::string refusal;    // why the variant refused to analyse ("" when it did not)
   VerdictKind verdict = VerdictKind::kNone;
   bool stopped = false;
   bool cut_off = false;

@@ -57,7 +57,8 @@ std::string Usage(const ProgramInfo& info) {
     << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
     << "then the board of merged solutions, one line per row (a space where the\n"
     << "solutions differ or nothing was found).\n"
-    << "Exit status: 0 all files analysed, 1 a file could not be read, 2 usage error.\n";
+    << "Exit status: 0 all files analysed, 1 a file could not be read or was refused for\n"
+    << "analysis (the reason goes to stderr), 2 usage error.\n";
   return u.str();
 }
 
@@ -170,6 +171,10 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     run.RunHere();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const RunResult& r = run.result;
+    if (!r.refusal.empty()) {
+      std::cerr << info.name << ": " << file << ": " << r.refusal << "\n";
+      status = 1;
+    }
     const std::string verdict = VerdictText(r.verdict);
     if (json) {
       char msbuf[32];

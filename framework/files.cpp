@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace fw {
 
@@ -29,14 +30,64 @@ std::string PerfectPath(const std::string& path) {
   return (p.parent_path() / ("Perfect-" + p.filename().string())).string();
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path + ": cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw FileError(path + ": cannot read the file");
-  return ss.str();
+namespace {
+
+std::string LocatedMessage(const std::string& path, int line, int column, const std::string& problem) {
+  std::string where = path + ": ";
+  if (line > 0) {
+    where += std::to_string(line) + "行目";
+    if (column > 0) where += " " + std::to_string(column) + "文字目";
+    where += ": ";
+  }
+  return where + problem;
 }
+
+}  // namespace
+
+FileError::FileError(const std::string& path, int line, int column, const std::string& problem)
+    : std::runtime_error(LocatedMessage(path, line, column, problem)),
+      path_(path),
+      line_(line),
+      column_(column),
+      problem_(problem) {}
+
+std::string ReadFile(const std::string& path, size_t max_bytes) {
+  const std::string too_large =
+      "ファイルが大きすぎます（この形式のファイルは" + std::to_string(max_bytes) + "バイトまでです）";
+  // Non-blocking, so that a pipe given as the file cannot hold the program
+  // before it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) throw FileError(path, 0, 0, "ファイルがありません");
+    if (err == EACCES || err == EPERM) throw FileError(path, 0, 0, "ファイルを読む権限がありません");
+    throw FileError(path, 0, 0, std::string("ファイルを開けません（") + std::strerror(err) + "）");
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw FileError(path, 0, 0, "ファイルを開けません");
+  if (S_ISDIR(st.st_mode)) throw FileError(path, 0, 0, "これはフォルダです。ファイルを選んでください");
+  // A device such as /dev/zero never ends; a pipe may never answer.
+  if (!S_ISREG(st.st_mode)) throw FileError(path, 0, 0, "普通のファイルではありません（装置やパイプは読めません）");
+  if (static_cast<uintmax_t>(st.st_size) > max_bytes) throw FileError(path, 0, 0, too_large);
+  // The size said is checked again while reading: the file may have grown.
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw FileError(path, 0, 0, std::string("ファイルを読めません（") + std::strerror(errno) + "）");
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() > max_bytes) throw FileError(path, 0, 0, too_large);
+  }
+  return bytes;
+}
+
+std::string ReadWholeFile(const std::string& path) { return ReadFile(path, size_t{1} << 24); }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef SYS_renameat2
@@ -68,23 +119,23 @@ std::string WorkFolder::Write(const FileImage& file, SameName same) {
   if (no_save) return path;
   std::error_code ec;
   fs::create_directories(Folder(), ec);
-  if (ec) throw FileError(Folder().string() + ": cannot create the folder (" + ec.message() + ")");
+  if (ec) throw FileError(Folder().string(), 0, 0, "フォルダを作れません（" + ec.message() + "）");
   // Write beside the target and move it into place, so that a failed write
   // never leaves a half-written file under the real name.
   const std::string tmp = path + ".part";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError(path + ": cannot create the file");
+    if (!out) throw FileError(path, 0, 0, "ファイルを作れません");
     out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
     out.close();
     if (!out) {
       fs::remove(tmp, ec);
-      throw FileError(path + ": cannot write the file");
+      throw FileError(path, 0, 0, "ファイルに書き込めません");
     }
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     fs::remove(tmp, ec);
-    throw FileError(path + ": cannot write the file (" + std::strerror(errno) + ")");
+    throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(errno) + "）");
   }
   written.push_back(path);
   return path;

@@ -11,10 +11,26 @@ namespace fw {
 
 namespace fs = std::filesystem;
 
-// A file could not be read, written or parsed. The message names the file.
+// A file could not be read, written or parsed. The message is the one a
+// user sees, in the windows' language: it names the file and, for a fault
+// inside the file, the line and the column.
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& message) : std::runtime_error(message) {}
+  // A fault at `line` (1-based; 0: the file as a whole) and `column`
+  // (1-based; 0: the line as a whole).
+  FileError(const std::string& path, int line, int column, const std::string& problem);
+
+  const std::string& Path() const { return path_; }
+  int Line() const { return line_; }
+  int Column() const { return column_; }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::string path_;
+  int line_ = 0;
+  int column_ = 0;
+  std::string problem_;
 };
 
 // A file to write: its name in the WorkFolder (".txt" included) and its bytes.
@@ -29,11 +45,21 @@ fs::path DefaultRoot();
 // The name of a file is a snapshot's when it starts with "B", or with
 // "Perfect-" followed by "B".
 bool IsSnapshotPath(const std::string& path);
+// Why a file was read as a snapshot: added to the errors of such a file, so
+// that a puzzle given such a name by mistake is not a riddle.
+inline constexpr char kSnapshotByName[] =
+    "名前が「B」（または「Perfect-B」）で始まるファイルは、スナップショットとして読みます";
 
 // The path with "Perfect-" in front of its file name.
 std::string PerfectPath(const std::string& path);
 
-std::string ReadWholeFile(const std::string& path);  // throws FileError
+// The bytes of a puzzle or snapshot file, never more than `max_bytes`: a
+// larger file, a folder or anything but an ordinary file (a device, a pipe)
+// is refused with a FileError that says so, before much is read.
+std::string ReadFile(const std::string& path, size_t max_bytes);
+// ReadFile with a bound above every format's largest file: for files the
+// programs wrote themselves (the tests read them back with it).
+std::string ReadWholeFile(const std::string& path);
 
 // Renames without ever replacing an existing file. False when `to` exists or
 // the rename failed.

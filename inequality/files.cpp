@@ -39,17 +39,66 @@ void WriteMarks(fw::FixedWriter& w, const Model& m) {
   }
 }
 
-// Reads a block of n lines of mark characters; an unknown character leaves
-// the code as it was.
+// The largest files of the format: a 9 x 9 puzzle, and a 9 x 9 snapshot
+// with a full stack.
+constexpr size_t kLine = 9 + 2;
+constexpr size_t kMaxPuzzleBytes = 7 + 3 * 9 * kLine;
+constexpr size_t kMaxSnapshotBytes = 7 + 15 * (9 * kLine + 2) + 2 * 9 * kLine + 10 * kStackCapacity + 2 + 3 * 10;
+
+// The characters of a mark array in a message: "空白、「<」、「>」".
+std::string MarkCharList(const char* chars, int codes) {
+  std::string s = "空白";
+  for (int code = 1; code < codes; ++code) s += "、" + fw::Shown(chars[code]);
+  return s;
+}
+
+// Reads a block of n lines of mark characters.
 void ReadMarks(fw::FixedReader& r, int n, const char* chars, int codes, int16_t (*marks)[kExtent]) {
   for (int y = 1; y <= n; ++y) {
     for (int x = 1; x <= n; ++x) {
       const char c = r.Byte();
+      int found = -1;
       for (int code = 0; code < codes; ++code)
-        if (c == chars[code]) marks[x][y] = static_cast<int16_t>(code);
+        if (c == chars[code]) found = code;
+      if (found < 0)
+        r.Fail(fw::Shown(c) + "はこのソフトの印ではありません（使える文字は" + MarkCharList(chars, codes) + "）");
+      marks[x][y] = static_cast<int16_t>(found);
     }
     r.LineEnd();
   }
+}
+
+// A digit of an n x n board: " " is 0, "1".."n" the digit.
+int16_t ReadDigit(fw::FixedReader& r, int n) {
+  const char c = r.Byte();
+  if (c == ' ') return 0;
+  if (c >= '1' && c <= '9') {
+    if (c - '0' > n)
+      r.Fail(fw::Shown(c) + "は" + std::to_string(n) + "×" + std::to_string(n) + "の盤の数字ではありません（1から" +
+             std::to_string(n) + "まで）");
+    return static_cast<int16_t>(c - '0');
+  }
+  r.Fail(fw::Shown(c) + "は数字ではありません（空白か1から" + std::to_string(n) + "まで）");
+}
+
+// A value of a snapshot plane. The flag slots hold any of the characters
+// (their values are recomputed before use); the value planes hold digits of
+// the board, the SolutionPlane also "p" where the solutions differ.
+int16_t ReadPlaneValue(fw::FixedReader& r, int n, int slot) {
+  const char c = r.Byte();
+  int16_t v = -1;
+  if (c == ' ') v = 0;
+  else if (c >= '1' && c <= '9') v = static_cast<int16_t>(c - '0');
+  else if (c == 'p') v = fw::kDisagree;
+  else if (c == 'z') v = 99;
+  if (v < 0) r.Fail(fw::Shown(c) + "はスナップショットの文字ではありません（空白、1から9、「p」、「z」）");
+  if (slot > kRoles.max_flag) {
+    const bool fits = v <= n || (slot == kRoles.solution && v == fw::kDisagree);
+    if (!fits)
+      r.Fail(fw::Shown(c) + "は第" + std::to_string(slot) + "面には入りません（この面は空白か1から" +
+             std::to_string(n) + "まで）");
+  }
+  return v;
 }
 
 }  // namespace
@@ -144,44 +193,36 @@ void Model::BeforeBreakSave() {
 }
 
 void Model::Load(const std::string& path) {
-  fw::FixedReader r(fw::ReadWholeFile(path), path);
+  const bool snapshot = fw::IsSnapshotPath(path);
+  fw::FixedReader r(fw::ReadFile(path, snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path);
+  if (snapshot) r.SetNote(fw::kSnapshotByName);
   // Read into a fresh model first: a file that turns out bad changes nothing.
   auto in = std::make_unique<Model>(kind);
   const char size = r.Byte();
-  if (size < '3' || size > '9') r.Fail("the board size must be a digit from 3 to 9");
+  if (size < '3' || size > '9') r.Fail("盤の大きさは3から9の数字でなければなりません（" + fw::Shown(size) + "）");
   in->SetSize(size - '0');
   const char box_char = r.Byte();
   in->box = box_char == '1' ? true : box_char == ' ' ? false : box;
   r.Skip(3);
   r.LineEnd();
   const int nn = in->n;
-  const bool snapshot = fw::IsSnapshotPath(path);
   int32_t changed = 0, solutions = 0, elapsed = 0;
   if (!snapshot) {
     for (int y = 1; y <= nn; ++y) {
-      for (int x = 1; x <= nn; ++x) {
-        const char c = r.Byte();
-        if (c >= '1' && c <= '9') in->board(x, y, kRoles.given) = static_cast<int16_t>(c - '0');
-      }
+      for (int x = 1; x <= nn; ++x) in->board(x, y, kRoles.given) = ReadDigit(r, nn);
       r.LineEnd();
     }
   } else {
     for (int s = 1; s <= 15; ++s) {
       for (int y = 1; y <= nn; ++y) {
-        for (int x = 1; x <= nn; ++x) {
-          const char c = r.Byte();
-          int16_t v = 0;
-          if (c >= '1' && c <= '9') v = static_cast<int16_t>(c - '0');
-          else if (c == 'p') v = fw::kDisagree;
-          else if (c == 'z') v = 99;
-          in->board(x, y, s) = v;
-        }
+        for (int x = 1; x <= nn; ++x) in->board(x, y, s) = ReadPlaneValue(r, nn, s);
         r.LineEnd();
       }
       r.LineEnd();
     }
   }
-  // Marks the file does not know keep the codes of the puzzle before.
+  // Marks past the board's last row and column are not in the file: they
+  // keep the codes they had.
   for (int x = 0; x < kExtent; ++x)
     for (int y = 0; y < kExtent; ++y) {
       in->hsign[x][y] = hsign[x][y];
@@ -192,7 +233,7 @@ void Model::Load(const std::string& path) {
   if (snapshot) {
     const long top = r.Number(8);
     if (top < 1 || top >= kStackCapacity)
-      r.Fail("the stack height " + std::to_string(top) + " is outside 1.." + std::to_string(kStackCapacity - 1));
+      r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
     r.LineEnd();
     in->stack.top = static_cast<int>(top);
     for (int k = 1; k <= top; ++k) {
@@ -200,9 +241,9 @@ void Model::Load(const std::string& path) {
       if (k >= 2) {
         const fw::Guess g = in->stack.Decode(static_cast<int32_t>(code));
         if (code < 0 || g.x < 1 || g.x > nn || g.y < 1 || g.y > nn || g.d < 1 || g.d > nn)
-          r.Fail("the stack entry " + std::to_string(code) + " names no cell and digit of the board");
+          r.Fail("仮定" + std::to_string(code) + "は盤のマスと数字を表していません");
       } else if (code < 0 || code > 999999) {
-        r.Fail("the stack entry " + std::to_string(code) + " is out of range");
+        r.Fail("仮定の土台" + std::to_string(code) + "が範囲の外です");
       }
       in->stack[k] = static_cast<int32_t>(code);
       r.LineEnd();
@@ -211,11 +252,13 @@ void Model::Load(const std::string& path) {
     changed = static_cast<int32_t>(r.Number(8));
     r.LineEnd();
     solutions = static_cast<int32_t>(r.Number(8));
-    if (solutions < 0) r.Fail("the solution count is negative");
+    if (solutions < 0) r.Fail("解の数が負です");
     r.LineEnd();
     elapsed = static_cast<int32_t>(r.Number(8));
-    if (elapsed < 0) r.Fail("the elapsed time is negative");
+    if (elapsed < 0) r.Fail("経過時間が負です");
+    r.LineEnd();
   }
+  r.End();
 
   // The file is good: take it over.
   SetSize(nn);

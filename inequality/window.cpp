@@ -1,5 +1,6 @@
 #include "inequality/window.h"
 
+#include "framework/text_io.h"
 #include "inequality/display.h"
 
 namespace ineq {
@@ -77,18 +78,15 @@ void Form::ResetBoard() {
 
 void Form::DrawButton() {
   const std::string text = controls_->Text(kEdit1);
-  int size = 0;
-  try {
-    size_t used = 0;
-    size = std::stoi(text, &used);
-    if (used != text.size()) throw std::invalid_argument(text);
-  } catch (const std::exception&) {
-    controls_->ShowMessage("'" + text + "' is not a valid integer value");
+  const std::optional<long> number = fw::ParseWholeNumber(text);
+  if (!number) {
+    controls_->ShowMessage(fw::NotAWholeNumber(text));
     return;
   }
+  const long size = *number;
   if (size < 3 || size > 9) return;
   ResetBoard();
-  program_->model.SetSize(size);
+  program_->model.SetSize(static_cast<int>(size));
   DrawBoard(program_->model);
 }
 
@@ -156,11 +154,18 @@ void Form::ButtonClicked(int id) {
 
 void Form::CheckBoxClicked(int id, bool checked) {
   if (id != kCheckBox1) return;
+  Model& m = program_->model;
   if (Busy()) {
-    controls_->SetChecked(kCheckBox1, program_->model.box);
+    controls_->SetChecked(kCheckBox1, m.box);
     return;
   }
-  program_->model.box = checked;
+  if (m.box == checked) return;
+  m.box = checked;
+  // The switch is part of the puzzle, its file keeps it: changing it is an
+  // edit like a click on the board. The next analysis saves the puzzle as
+  // it now stands, and its verdict names that file, not the one loaded.
+  program_->run.edited_flag = 1;
+  ShowEdited();
 }
 
 void Form::Clicked(int a, int b) {

@@ -132,6 +132,7 @@ fw::FileImage Solver::BreakImage(int elapsed) {
 FileContents Solver::ParseFile(const std::string& bytes, const std::string& path, bool snapshot,
                                int current_layout) {
   fw::FixedReader r(bytes, path);
+  if (snapshot) r.SetNote(fw::kSnapshotByName);
   FileContents f;
   f.snapshot = snapshot;
   f.layout = LayoutOfLetter(r.Byte());
@@ -149,8 +150,7 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
         else if (snapshot && c == 'p') v = fw::kDisagree;
         else if (snapshot && c == 'z') v = 99;
         if ((v == fw::kDisagree && !TakesDisagree(slot)) || (v == 99 && !TakesNinetyNine(slot)))
-          r.Fail("slot " + std::to_string(slot) + " holds \"" + std::string(1, c) +
-                 "\", which cannot stand in that plane");
+          r.Fail(fw::Shown(c) + "は第" + std::to_string(slot) + "面には入りません");
         out[static_cast<size_t>(y) * kField + x] = static_cast<int16_t>(v);
       }
       r.LineEnd();
@@ -167,7 +167,7 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
     }
     const long top = r.Number(8);
     if (top < 1 || top >= kStackCapacity)
-      r.Fail("the stack height " + std::to_string(top) + " is outside 1.." + std::to_string(kStackCapacity - 1));
+      r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
     r.LineEnd();
     f.top = static_cast<int>(top);
     f.stack.assign(static_cast<size_t>(top) + 1, 0);
@@ -176,7 +176,7 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
       if (k >= 2) {
         const long y = code / 10000, x = (code / 100) % 100, d = code % 100;
         if (code < 0 || y < 1 || y > kField || x < 1 || x > kField || d < 1 || d > kMaxDigit)
-          r.Fail("stack entry " + std::to_string(k) + " (" + std::to_string(code) + ") names no cell and digit");
+          r.Fail(std::to_string(k) + "番目の仮定" + std::to_string(code) + "は盤のマスと数字を表していません");
       }
       r.LineEnd();
       f.stack[k] = static_cast<int32_t>(code);
@@ -185,16 +185,16 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
     f.changed = static_cast<int>(r.Number(8));
     r.LineEnd();
     const long solutions = r.Number(8);
-    if (solutions < 0) r.Fail("the solution count is negative");
+    if (solutions < 0) r.Fail("解の数が負です");
     r.LineEnd();
     f.solutions = static_cast<int>(solutions);
     // The limit's eight characters, spaces included, become the limit box's text.
     for (int k = 0; k < 8; ++k) f.limit_text += r.Byte();
     f.limit = ParseLimit(f.limit_text);
-    if (f.limit < 0) r.Fail("the solution limit \"" + f.limit_text + "\" is not a whole number from 0 to 9999");
+    if (f.limit < 0) r.Fail("仮定法の回数上限「" + f.limit_text + "」が0から9999の整数ではありません");
     r.LineEnd();
     const long elapsed = r.Number(8);
-    if (elapsed < 0) r.Fail("the elapsed time is negative");
+    if (elapsed < 0) r.Fail("経過時間が負です");
     r.LineEnd();
     f.elapsed = static_cast<int>(elapsed);
   }
@@ -209,6 +209,7 @@ FileContents Solver::ParseFile(const std::string& bytes, const std::string& path
       r.LineEnd();
     }
   }
+  r.End();
   return f;
 }
 
@@ -266,13 +267,13 @@ void WriteSettings(const fw::WorkFolder& folder, bool same_name_avoid) {
   if (folder.no_save) return;
   std::error_code ec;
   std::filesystem::create_directories(folder.Folder(), ec);
-  if (ec) throw fw::FileError(folder.Folder().string() + ": cannot create the folder (" + ec.message() + ")");
+  if (ec) throw fw::FileError(folder.Folder().string(), 0, 0, "フォルダを作れません（" + ec.message() + "）");
   const std::string path = SettingsPath(folder);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw fw::FileError(path + ": cannot create the file");
+  if (!out) throw fw::FileError(path, 0, 0, "ファイルを作れません");
   out.put(same_name_avoid ? '1' : '0');
   out.close();
-  if (!out) throw fw::FileError(path + ": cannot write the file");
+  if (!out) throw fw::FileError(path, 0, 0, "ファイルに書き込めません");
 }
 
 }  // namespace overlap

@@ -17,10 +17,11 @@ Program::Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> c
 void Program::WriteSettingsFile() { WriteSettings(folder, solver.model.same_name_avoid); }
 
 void Program::Load(const std::string& path) {
-  if (run.Running()) throw fw::FileError(path + ": an analysis is running");
+  if (run.Running()) throw fw::FileError(path, 0, 0, "解析中は読み込めません");
   WriteSettingsFile();
-  const FileContents f = Solver::ParseFile(fw::ReadWholeFile(path), path, fw::IsSnapshotPath(path),
-                                           solver.model.layout);
+  const bool snapshot = fw::IsSnapshotPath(path);
+  const FileContents f = Solver::ParseFile(fw::ReadFile(path, snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path,
+                                           snapshot, solver.model.layout);
   solver.Apply(f, path);
 }
 
@@ -70,6 +71,9 @@ bool Program::SetGiven(int x, int y, int digit) {
 
 bool Program::SelectLayout(int layout) {
   if (run.Running() || layout < 0 || layout >= kLayoutCount) return false;
+  // The layout, the diagonal switch and the free grids are kept in the
+  // puzzle's file: changing any of them edits the puzzle, as a digit does.
+  if (layout != solver.model.layout) run.edited_flag = 1;
   solver.model.layout = layout;
   if (layout == kFreeLayout) solver.model.frame_mode = true;
   return true;
@@ -77,6 +81,7 @@ bool Program::SelectLayout(int layout) {
 
 bool Program::SetDiagonal(bool on) {
   if (run.Running()) return false;
+  if (on != solver.model.diagonal) run.edited_flag = 1;
   solver.model.diagonal = on;
   return true;
 }
@@ -84,6 +89,7 @@ bool Program::SetDiagonal(bool on) {
 bool Program::ToggleGridStart(int i, int j) {
   if (run.Running() || i < 1 || i > kFreeStarts || j < 1 || j > kFreeStarts) return false;
   solver.model.free.Toggle(i, j);
+  run.edited_flag = 1;
   return true;
 }
 
@@ -113,6 +119,7 @@ bool Program::ShiftLeft() {
     clear(13, 21, 13, 21);
     clear(7, 15, 10, 12);
     clear(10, 12, 7, 15);
+    run.edited_flag = 1;  // the givens moved
   }
   b.ClearPlanes(kRoles.solution);
   return true;

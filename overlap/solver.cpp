@@ -1,24 +1,15 @@
 #include "overlap/solver.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 
 #include "framework/files.h"
+#include "framework/text_io.h"
 
 namespace overlap {
 
 int ParseLimit(const std::string& text) {
-  const size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return -1;
-  const size_t e = text.find_last_not_of(' ');
-  const std::string t = text.substr(b, e - b + 1);
-  const size_t sign = t[0] == '+' || t[0] == '-' ? 1 : 0;
-  if (sign == t.size() || t.size() - sign > 9) return -1;
-  for (size_t i = sign; i < t.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return -1;
-  const long v = std::strtol(t.c_str(), nullptr, 10);
-  return v >= 0 && v <= 9999 ? static_cast<int>(v) : -1;
+  const std::optional<long> v = fw::ParseWholeNumber(text);
+  return v && *v >= 0 && *v <= 9999 ? static_cast<int>(*v) : -1;
 }
 
 Solver::Solver()
@@ -60,14 +51,21 @@ void Solver::RunStarting() {
 }
 
 bool Solver::BeforeAnalysis() {
-  // From the start of a fresh run on, a save names its puzzle with "仮": a
-  // puzzle saved after an analysis is a result of it (the edited puzzle was
-  // saved under its plain name just before).
-  run->provisional_flag = 1;
+  // With no grid there is no cell to solve: an empty count would pass for
+  // a solved board.
+  if (CellTotal() == 0) {
+    run->result.refusal = kNoGridMessage;
+    ReportError(kNoGridMessage);
+    return false;
+  }
   const int limit = ParseLimit(rules_.limit_text);
   if (limit < 0) return false;
   solution_limit = limit;
   run->search.give_up_at = limit;
+  // From the start of a fresh run on, a save names its puzzle with "仮": a
+  // puzzle saved after an analysis is a result of it (the edited puzzle was
+  // saved under its plain name just before).
+  run->provisional_flag = 1;
   return true;
 }
 

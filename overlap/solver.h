@@ -150,4 +150,7 @@ class Solver : public fw::RunVariant {
 // number from 0 to 9999.
 int ParseLimit(const std::string& text);
 
+// An analysis of a board without any grid is refused with this message.
+inline constexpr char kNoGridMessage[] = "盤に枠が一つもないので解析できません（「枠を設定」で枠を置いてください）";
+
 }  // namespace overlap

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/files.h"
+#include "framework/text_io.h"
 #include "overlap/files.h"
 
 namespace overlap {
@@ -443,9 +444,28 @@ void Form::Mini() {
   controls_->SetText(kLabel1, "");
 }
 
+void Form::Analyse() {
+  Program& p = *program_;
+  // A fresh run reads the limit box (a resumed one goes on with its
+  // snapshot's limit): a text that is no number is said, as every box says
+  // it, instead of a run that ends without a word.
+  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
+    const std::string& text = p.solver.model.limit_text;
+    if (!fw::ParseWholeNumber(text)) {
+      controls_->ShowMessage(fw::NotAWholeNumber(text));
+      return;
+    }
+  }
+  p.Analyse();
+}
+
+void Form::ShowEdited() {
+  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+}
+
 void Form::ButtonClicked(int id) {
   switch (id) {
-    case kButton1: program_->Analyse(); return;
+    case kButton1: Analyse(); return;
     case kButton6: program_->Stop(); return;
     default: break;
   }
@@ -460,6 +480,7 @@ void Form::ButtonClicked(int id) {
     case kButton8:
       program_->ShiftLeft();
       view_->RedrawBoard();
+      ShowEdited();
       break;
     default: break;
   }
@@ -477,6 +498,7 @@ void Form::CheckBoxClicked(int id, bool checked) {
     case kCheckBox1: program_->SetSameNameAvoidance(checked); break;
     default: break;
   }
+  ShowEdited();
 }
 
 void Form::ListClicked(int id, int row) {
@@ -487,6 +509,7 @@ void Form::ListClicked(int id, int row) {
   }
   if (row == kFreeLayout) controls_->SetChecked(kCheckBox3, true);
   view_->RedrawBoard();
+  ShowEdited();
 }
 
 void Form::EditChanged(int id, const std::string& text) {
@@ -524,7 +547,7 @@ void Form::Clicked(int mx, int my) {
     const int x = (mx - 15) / 24 + 1, y = (my - 42) / 24 + 1;
     if (p.SetGiven(x, y, palette_digit)) view_->DrawTyped(x, y, palette_digit);
   }
-  if (p.run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+  ShowEdited();
 }
 
 std::string Form::Closing() {

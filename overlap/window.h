@@ -148,6 +148,8 @@ class Form : public fw::WindowProgram {
   void Save();        // "セーブ"
   void Show();        // "表示"
   void Mini();        // "ﾐﾆ解析"
+  void Analyse();     // "解析"
+  void ShowEdited();  // "書き込みあり" once the puzzle is edited
   void WriteSettings();
   // Puts the model's switches, layout and limit back into the controls.
   void SyncControls();

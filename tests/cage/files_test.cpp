@@ -224,6 +224,10 @@ TEST(BadFiles, ClearErrorAndNothingLost) {
     return bytes.replace(pos, bytes.find("\r\n", pos) - pos, text);
   };
   auto cut = [](std::string bytes, size_t n) { return bytes.substr(0, n); };
+  auto lf = [](std::string bytes) {
+    for (size_t i; (i = bytes.find("\r\n")) != std::string::npos;) bytes.erase(i, 1);
+    return bytes;
+  };
   struct Case {
     const char* what;
     bool snapshot;
@@ -231,25 +235,31 @@ TEST(BadFiles, ClearErrorAndNothingLost) {
     const char* message;
   };
   const Case cases[] = {
-      {"empty", false, "", "ends too early"},
-      {"short", false, cut(puzzle, 300), "ends too early"},
-      {"no CR", false, replace_line(puzzle, 1, "1    \n"), "not as long"},
-      {"order code", false, replace_line(puzzle, 1, "9    "), "fill-order code"},
-      {"given", false, replace_line(puzzle, 5, "   x     "), "given digit"},
-      {"given 0", false, replace_line(puzzle, 5, "0        "), "given digit"},
-      {"cage letter", false, replace_line(puzzle, 12, "AAs      "), "cage letter"},
-      {"sum", false, replace_line(puzzle, 70, "  x5"), "not a number"},
-      {"sum missing", false, replace_line(puzzle, 70, "    "), "missing"},
-      {"selected cage", false, replace_line(puzzle, 104, "  19"), "cage number"},
-      {"stack height", true, replace_line(snapshot, top_line, "      91"), "stack height 91"},
-      {"stack height 0", true, replace_line(snapshot, top_line, "       0"), "stack height 0"},
-      {"guess", true, replace_line(snapshot, top_line + 2, "    1005"), "not a guess"},
-      {"guess column 0", true, replace_line(snapshot, top_line + 2, "     503"), "not a guess"},
-      {"slot character", true, replace_line(snapshot, 2, "#        "), "slot character"},
-      {"work value", true, replace_line(snapshot, 2 + 10 * 23, "a        "), "slot 24"},
-      {"cage value", true, replace_line(snapshot, 2 + 10 * 24, "j        "), "slot 25"},
-      {"solution count", true, replace_line(snapshot, top_line + 5, "      -1"), "negative"},
-      {"snapshot short", true, cut(snapshot, snapshot.size() - 5), "ends too early"},
+      {"empty", false, "", "途中で終わっています"},
+      {"short", false, cut(puzzle, 300), "途中で終わっています"},
+      {"line too long", false, cut(replace_line(puzzle, 1, "1     "), puzzle.size()), "行が長すぎます"},
+      {"order code", false, replace_line(puzzle, 1, "9    "), "数字の入れ方の記号ではありません"},
+      {"given", false, replace_line(puzzle, 5, "   x     "), "「x」は問題の数字ではありません"},
+      {"given 0", false, replace_line(puzzle, 5, "0        "), "問題の数字ではありません"},
+      {"cage letter", false, replace_line(puzzle, 12, "AAs      "), "ケージの文字ではありません"},
+      {"sum", false, replace_line(puzzle, 70, "  x5"), "数ではありません"},
+      {"sum missing", false, replace_line(puzzle, 70, "    "), "数がありません"},
+      {"selected cage", false, replace_line(puzzle, 104, "  19"), "ケージの番号ではありません"},
+      {"stack height", true, replace_line(snapshot, top_line, "      91"), "仮定の数91"},
+      {"stack height 0", true, replace_line(snapshot, top_line, "       0"), "仮定の数0"},
+      {"guess", true, replace_line(snapshot, top_line + 2, "    1005"), "仮定ではありません"},
+      {"guess column 0", true, replace_line(snapshot, top_line + 2, "     503"), "仮定ではありません"},
+      {"slot character", true, replace_line(snapshot, 2, "#        "), "スナップショットの文字ではありません"},
+      {"work value", true, replace_line(snapshot, 2 + 10 * 23, "a        "), "第24面"},
+      {"cage value", true, replace_line(snapshot, 2 + 10 * 24, "j        "), "第25面"},
+      {"solution count", true, replace_line(snapshot, top_line + 5, "      -1"), "負"},
+      {"snapshot short", true, cut(snapshot, snapshot.size() - 5), "途中で終わっています"},
+      {"snapshot with more", true, snapshot + "       0\r\n", "余分な内容"},
+      // A puzzle file is as long as the format's largest: only with LF line
+      // ends has it room for more.
+      {"puzzle with more", false, lf(puzzle) + "\n", "余分な内容"},
+      {"puzzle one byte too long", false, puzzle + "\n", "大きすぎます"},
+      {"puzzle named as a snapshot", true, puzzle, "スナップショットとして読みます"},
   };
   for (const Case& c : cases) {
     const std::string path =
@@ -270,6 +280,42 @@ TEST(BadFiles, ClearErrorAndNothingLost) {
     EXPECT_EQ(f.program.run.current_path, cage_test::FixturePath("small_puzzle.txt")) << c.what;
   }
   EXPECT_THROW(f.program.Load((f.root.Path() / "missing.txt").string()), fw::FileError);
+
+  // A huge file whose first bytes are the puzzle, a device, a folder.
+  const std::string big = (f.root.Path() / "big.txt").string();
+  Write(big, puzzle);
+  fs::resize_file(big, 300u << 20);
+  fs::create_directories(f.root.Path() / "folder.txt");
+  const std::pair<std::string, const char*> others[] = {
+      {big, "大きすぎます"},
+      {"/dev/zero", "普通のファイルではありません"},
+      {(f.root.Path() / "folder.txt").string(), "フォルダです"},
+  };
+  for (const auto& [path, problem] : others) {
+    try {
+      f.program.Load(path);
+      ADD_FAILURE() << path << ": loaded";
+    } catch (const fw::FileError& e) {
+      EXPECT_EQ(e.Path(), path);
+      EXPECT_NE(e.Problem().find(problem), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(cage_test::FromModel(f.m()).cage, before.cage) << path;
+  }
+}
+
+TEST(BadFiles, LfLineEndsReadAsCrLf) {
+  Fixture f("lf");
+  std::string lf = Read(cage_test::FixturePath("small_puzzle.txt"));
+  for (size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
+  const std::string path = (f.root.Path() / "lf.txt").string();
+  fs::create_directories(f.root.Path());
+  Write(path, lf);
+  f.program.Load(path);
+  Fixture g("crlf");
+  g.program.Load(cage_test::FixturePath("small_puzzle.txt"));
+  EXPECT_EQ(cage_test::FromModel(f.m()).cage, cage_test::FromModel(g.m()).cage);
+  EXPECT_EQ(cage_test::FromModel(f.m()).sum, cage_test::FromModel(g.m()).sum);
+  EXPECT_EQ(f.m().Order(), g.m().Order());
 }
 
 TEST(SaveButton, AfterSeveralSolutionsWritesOneProvisionalFile) {

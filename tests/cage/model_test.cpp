@@ -133,6 +133,28 @@ TEST_F(ModelTest, FillOrderEditRule) {
   EXPECT_EQ(m.Label(1), cage::kEditedMark);
 }
 
+TEST_F(ModelTest, ANewSumIsAnEditChoosingACageIsNot) {
+  program.Load(cage_test::FixturePath("killer_t01.txt"));
+  m.SelectCage(21);
+  const int sum = m.sum_entry;
+  EXPECT_EQ(program.run.edited_flag, 0) << "choosing a cage changes no puzzle";
+  m.SetMode(InputMode::kDigit);
+  m.SetPenDigit(4);
+  EXPECT_EQ(program.run.edited_flag, 0) << "neither does the pen digit";
+  m.SetMode(InputMode::kCage);
+  m.TypeSumDigit(sum % 10);  // 10 * (sum % 10) + sum % 10: the same only for 0, 11, 22...
+  EXPECT_EQ(program.run.edited_flag, m.sum_entry == sum ? 0 : 1);
+  m.TypeSumDigit(sum / 10);
+  m.TypeSumDigit(sum % 10);
+  EXPECT_EQ(m.fig.sum[21], sum) << "typed back";
+  EXPECT_EQ(program.run.edited_flag, 1) << "still an edit, as a cell clicked twice";
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+  // Going back to the file's fill order does not take back a new sum.
+  m.ChooseFillOrder(FillOrder::kBottomRight);
+  m.ChooseFillOrder(FillOrder::kSpecial);
+  EXPECT_EQ(program.run.edited_flag, 1);
+}
+
 TEST_F(ModelTest, EditingWaitsForTheRunButTheFillOrderDoesNot) {
   program.Load(cage_test::FixturePath("killer_a01.txt"));
   program.folder.no_save = true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -105,38 +106,105 @@ TEST(Files, WriteIntoAFolderThatCannotBeMadeFailsWithTheName) {
   fs::remove_all(root);
 }
 
-TEST(FixedReader, ReportsShortFilesBadLinesAndBadNumbers) {
+// The reader of a two-line layout: a 3-character line, then an 8-wide
+// number, then the end.
+long ReadSmallLayout(const std::string& bytes) {
+  fw::FixedReader r(bytes, "f.txt");
+  r.Skip(3);
+  r.LineEnd();
+  const long v = r.Number(8);
+  r.LineEnd();
+  r.End();
+  return v;
+}
+
+TEST(FixedReader, ReadsCrLfAndLfAlike) {
+  EXPECT_EQ(ReadSmallLayout("abc\r\n     -12\r\n"), -12);
+  EXPECT_EQ(ReadSmallLayout("abc\n      12\n"), 12);
+  EXPECT_EQ(ReadSmallLayout("abc\r\n      12\n"), 12);
+}
+
+TEST(FixedReader, NamesTheFileLineColumnAndProblem) {
   const struct {
     std::string bytes;
+    int line, column;
     const char* problem;
   } cases[] = {
-      {"12", "ends too early"},
-      {"123\n4", "not as long"},
-      {"  12x   \r\n", "is not a number"},
-      {"        \r\n", "a number is missing"},
-      {"99999999999999999999\r\n", "is not a number"},
+      {"ab", 1, 0, "途中で終わっています"},
+      {"abc\r\n", 2, 0, "途中で終わっています"},
+      {"ab\r\n", 1, 3, "行が短すぎます"},
+      {"ab\n", 1, 3, "行が短すぎます"},
+      {"abcd\r\n", 1, 4, "行が長すぎます（この行は3文字のはずです）"},
+      {"abc\r", 1, 4, "LFがありません"},
+      {"abc\r\n  12x   \r\n", 2, 1, "「  12x   」は数ではありません"},
+      {"abc\r\n        \r\n", 2, 1, "数がありません"},
+      {"abc\r\n99999999\r\nmore", 3, 0, "余分な内容"},
+      {"abc\r\n99999999\r\n\r\n", 3, 0, "余分な内容"},
   };
   for (const auto& c : cases) {
-    fw::FixedReader r(c.bytes, "f.txt");
     try {
-      if (c.bytes.size() > 8 && c.bytes[0] == '9') {
-        r.Number(20);
-      } else if (c.bytes.size() >= 8) {
-        r.Number(8);
-      } else {
-        r.Skip(3);
-        r.LineEnd();
-      }
-      FAIL() << "no error for " << c.bytes;
+      ReadSmallLayout(c.bytes);
+      ADD_FAILURE() << "no error for " << c.bytes;
     } catch (const fw::FileError& e) {
-      EXPECT_NE(std::string(e.what()).find("f.txt: line 1"), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+      EXPECT_EQ(e.Path(), "f.txt");
+      EXPECT_EQ(e.Line(), c.line) << c.bytes;
+      EXPECT_EQ(e.Column(), c.column) << c.bytes;
+      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+      const std::string where = "f.txt: " + std::to_string(c.line) + "行目";
+      EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
     }
   }
-  fw::FixedReader ok("     -12\r\n", "f.txt");
-  EXPECT_EQ(ok.Number(8), -12);
-  ok.LineEnd();
-  EXPECT_TRUE(ok.AtEnd());
+  // A number too long for a long, and the note of a file read as a snapshot.
+  fw::FixedReader r("123456789012345678901\r\n", "g.txt");
+  r.SetNote("わけ");
+  try {
+    r.Number(21);
+    ADD_FAILURE() << "no error";
+  } catch (const fw::FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "g.txt: 1行目 1文字目: 「123456789012345678901」は数ではありません（わけ）");
+  }
+}
+
+TEST(InputBoxes, WholeNumbers) {
+  EXPECT_EQ(fw::ParseWholeNumber("100"), 100);
+  EXPECT_EQ(fw::ParseWholeNumber("  -5 "), -5);
+  EXPECT_EQ(fw::ParseWholeNumber("+7"), 7);
+  for (const char* bad : {"", "  ", "abc", "1x", "1 2", "-", "1234567890", "1.5"})
+    EXPECT_FALSE(fw::ParseWholeNumber(bad).has_value()) << bad;
+  EXPECT_EQ(fw::NotAWholeNumber("abc"), "「abc」は正しい整数値ではありません");
+}
+
+TEST(Files, ReadingIsBoundedAndRefusesWhatIsNoFile) {
+  const fs::path root = TempRoot("bounded");
+  fs::create_directories(root / "folder.txt");
+  Put(root / "exact.txt", std::string(100, 'a'));
+  // A huge file whose first bytes are fine: refused from its size.
+  const fs::path big = root / "big.txt";
+  Put(big, std::string(100, 'a'));
+  fs::resize_file(big, 300u << 20);
+  ::mkfifo((root / "pipe.txt").c_str(), 0600);
+  EXPECT_EQ(fw::ReadFile((root / "exact.txt").string(), 100), std::string(100, 'a'));
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {(root / "exact.txt").string(), "大きすぎます（この形式のファイルは99バイトまでです）"},
+      {big.string(), "大きすぎます"},
+      {"/dev/zero", "普通のファイルではありません"},
+      {(root / "pipe.txt").string(), "普通のファイルではありません"},
+      {(root / "folder.txt").string(), "フォルダです"},
+      {(root / "missing.txt").string(), "ファイルがありません"},
+  };
+  for (const auto& c : cases) {
+    try {
+      fw::ReadFile(c.path, 99);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const fw::FileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.path + ": ", 0), 0u) << e.what();
+      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/display.h"
 #include "framework/files.h"
 #include "helpers.h"
+#include "inequality/window.h"
 
 namespace {
 
@@ -96,6 +98,37 @@ TEST_F(Analysis, DerivedPuzzlesWithSeveralSolutionsMatchTheIndependentCount) {
 
 const std::vector<std::string> kSudoku = {"53..7....", "6..195...", ".98....6.", "8...6...3", "4..8.3..1",
                                           "7...2...6", ".6....28.", "...419..5", "....8..79"};
+
+TEST_F(Analysis, TheBoxSwitchTickedAfterALoadIsAnEdit) {
+  // Without boxes the puzzle has many solutions; with them, one. The file
+  // loaded keeps its switch off, so it must not be called perfect.
+  auto maker = Make(Kind::kPlain, root / "in", 9, false);
+  SetGivens(maker->model, kSudoku);
+  const std::string loaded = maker->run.SavePuzzle();
+
+  ineq::Form form(Kind::kPlain, root);
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  controls.next_open = loaded;
+  form.ButtonClicked(ineq::kButton3);
+  ASSERT_EQ(form.program().model.n, 9);
+  form.CheckBoxClicked(ineq::kCheckBox1, false);
+  EXPECT_EQ(form.program().run.edited_flag, 0) << "no change, no edit";
+  form.CheckBoxClicked(ineq::kCheckBox1, true);
+  EXPECT_EQ(form.program().run.edited_flag, 1);
+  EXPECT_EQ(controls.Text(ineq::kLabel1), "書き込みあり");
+
+  form.ButtonClicked(ineq::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(form.program().run.result.verdict, fw::VerdictKind::kTrialPerfect);
+  EXPECT_TRUE(fs::exists(loaded)) << "the loaded file keeps its name";
+  // The puzzle as analysed was saved first, and it is the one renamed.
+  const std::string renamed = form.program().folder.renamed_to;
+  ASSERT_FALSE(renamed.empty());
+  EXPECT_EQ(fs::path(renamed).parent_path(), root / "数独不等式");
+  EXPECT_EQ(fw::ReadWholeFile(renamed).substr(0, 2), "91");
+}
 
 TEST_F(Analysis, BoxesOnlyCountWithNineAndTheSwitch) {
   const struct {

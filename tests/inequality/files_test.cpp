@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "framework/display.h"
 #include "framework/files.h"
 #include "helpers.h"
+#include "inequality/window.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ TEST_F(Files, SnapshotRoundTripWithMarkersAndDisagreement) {
   auto p = Example(root);
   ineq::Model& m = p->model;
   m.board(2, 2, 13) = fw::kDisagree;
-  m.board(3, 3, 13) = 99;
+  m.board(3, 3, 4) = 99;   // "z": only a flag slot may hold it
   m.board(1, 1, 3) = 7;   // a digit in a flag slot
   m.board(2, 1, 3) = 16;  // a marker: repeats the character before it
   m.stack.Clear();
@@ -104,7 +106,7 @@ TEST_F(Files, SnapshotRoundTripWithMarkersAndDisagreement) {
   auto q = Make(Kind::kPlain, root, 3);
   q->Load(path);
   EXPECT_EQ(q->model.board(2, 2, 13), fw::kDisagree);
-  EXPECT_EQ(q->model.board(3, 3, 13), 99);
+  EXPECT_EQ(q->model.board(3, 3, 4), 99);
   EXPECT_EQ(q->model.board(3, 3, kRoles.given), 2);
   EXPECT_EQ(q->model.stack.top, 3);
   EXPECT_EQ(q->model.stack[3], 10301);
@@ -112,19 +114,99 @@ TEST_F(Files, SnapshotRoundTripWithMarkersAndDisagreement) {
   EXPECT_TRUE(fw::IsSnapshotPath(q->run.current_path));
 }
 
-TEST_F(Files, UnknownMarkCharactersKeepThePreviousCode) {
-  // "-" is a bar to the linked program and no mark at all to the plain one.
-  const std::string bytes = "3    \r\n   \r\n   \r\n   \r\n-  \r\n   \r\n   \r\nI  \r\n   \r\n   \r\n";
-  const std::string path = Put("3不等式.txt", bytes);
-  auto plain = Make(Kind::kPlain, root, 3);
-  plain->model.hsign[1][1] = 2;
-  plain->Load(path);
-  EXPECT_EQ(plain->model.hsign[1][1], 2);
-  EXPECT_EQ(plain->model.vsign[1][1], 0);
+// A 3 x 3 puzzle file with one character changed: `line` and `column` are
+// 1-based, as the errors count them.
+std::string Tiny(int line, int column, char c) {
+  std::string bytes = "3    \r\n   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n";
+  bytes[static_cast<size_t>(line - 1) * 5 + 2 + static_cast<size_t>(column - 1)] = c;
+  return bytes;
+}
+
+TEST_F(Files, CharactersTheProgramDoesNotKnowAreRefusedAtTheirPlace) {
+  // "-" and "I" are bars to the linked program and no mark at all to the
+  // plain one; a digit above N is no digit of the board.
+  const struct {
+    Kind kind;
+    std::string bytes;
+    int line, column;
+    const char* problem;
+  } cases[] = {
+      {Kind::kPlain, Tiny(5, 1, '-'), 5, 1, "「-」はこのソフトの印ではありません（使える文字は空白、「<」、「>」）"},
+      {Kind::kPlain, Tiny(8, 2, 'I'), 8, 2, "「I」はこのソフトの印ではありません（使える文字は空白、「A」、「V」）"},
+      {Kind::kPlain, Tiny(6, 3, 'A'), 6, 3, "「A」はこのソフトの印ではありません"},
+      {Kind::kLinked, Tiny(5, 1, 'x'), 5, 1, "（使える文字は空白、「-」、「<」、「>」）"},
+      {Kind::kPlain, Tiny(2, 3, '4'), 2, 3, "「4」は3×3の盤の数字ではありません（1から3まで）"},
+      {Kind::kLinked, Tiny(4, 1, '9'), 4, 1, "「9」は3×3の盤の数字ではありません"},
+      {Kind::kPlain, Tiny(3, 2, 'x'), 3, 2, "「x」は数字ではありません"},
+      {Kind::kPlain, Tiny(3, 2, '0'), 3, 2, "「0」は数字ではありません"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Put("3不等式.txt", c.bytes);
+    auto p = Make(c.kind, root, 3);
+    p->model.hsign[1][1] = 2;
+    try {
+      p->Load(path);
+      ADD_FAILURE() << c.problem << ": loaded";
+    } catch (const fw::FileError& e) {
+      EXPECT_EQ(e.Path(), path);
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+      EXPECT_EQ(e.Column(), c.column) << e.what();
+      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(p->model.hsign[1][1], 2) << "nothing taken from a refused file";
+  }
+  // The linked program reads its bars.
   auto linked = Make(Kind::kLinked, root, 3);
-  linked->Load(path);
+  std::string bars = Tiny(5, 1, '-');
+  bars[7 * 5 + 2] = 'I';
+  linked->Load(Put("3不等式.txt", bars));
   EXPECT_EQ(linked->model.hsign[1][1], 1);
   EXPECT_EQ(linked->model.vsign[1][1], 1);
+}
+
+TEST_F(Files, LfLineEndsReadAsCrLf) {
+  auto p = Example(root);
+  const std::string saved = p->run.SavePuzzle();
+  std::string lf = fw::ReadWholeFile(saved);
+  for (size_t i; (i = lf.find("\r\n")) != std::string::npos;) lf.erase(i, 1);
+  auto q = Make(Kind::kPlain, root, 3);
+  q->Load(Put("lf.txt", lf));
+  EXPECT_EQ(q->model.n, 5);
+  EXPECT_EQ(q->model.board(3, 3, kRoles.given), 2);
+  EXPECT_EQ(q->model.vsign[5][4], 1);
+}
+
+TEST_F(Files, OversizeFilesAndWhatIsNoPuzzleFileAreRefused) {
+  auto p = Example(root);
+  const std::string good = fw::ReadWholeFile(p->run.SavePuzzle());
+  fs::create_directories(root / "folder.txt");
+  const std::string big = Put("big.txt", good);
+  fs::resize_file(big, 300u << 20);  // a valid puzzle, then zeros
+  const struct {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {big, "大きすぎます"},
+      {Put("long.txt", good + std::string(304 - good.size(), ' ')), "余分な内容"},
+      {Put("tail.txt", good + "\r\n"), "余分な内容"},
+      {"/dev/zero", "普通のファイルではありません"},
+      {(root / "folder.txt").string(), "フォルダです"},
+      // A puzzle whose name makes it a snapshot: the error says why it was
+      // read as one.
+      {Put("B5.txt", good), "スナップショットとして読みます"},
+      {Put("Perfect-Bx.txt", good), "スナップショットとして読みます"},
+  };
+  for (const auto& c : cases) {
+    auto q = Make(Kind::kPlain, root, 3);
+    try {
+      q->Load(c.path);
+      ADD_FAILURE() << c.path << ": loaded";
+    } catch (const fw::FileError& e) {
+      EXPECT_EQ(e.Path(), c.path);
+      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(q->model.n, 3) << c.path;
+  }
 }
 
 TEST_F(Files, BadFilesAreRefusedWithTheirNameAndChangeNothing) {
@@ -135,20 +217,29 @@ TEST_F(Files, BadFilesAreRefusedWithTheirNameAndChangeNothing) {
     s += "   \r\n   \r\n   \r\n   \r\n   \r\n   \r\n" + top_line + "\r\n" + entries + "\r\n       0\r\n       0\r\n       5\r\n";
     return s;
   };
+  auto at = [](std::string bytes, size_t i, char c) {
+    bytes[i] = c;
+    return bytes;
+  };
   const struct {
     std::string name;
     std::string bytes;
     const char* problem;
   } cases[] = {
-      {"short.txt", good.substr(0, 20), "ends too early"},
-      {"size.txt", "x" + good.substr(1), "board size"},
-      {"big.txt", "0" + good.substr(1), "board size"},
-      {"lines.txt", "3    \n1  \n", "not as long"},
-      {"Break-1-top.txt", snapshot("     999", "       0\r\n"), "stack height"},
-      {"Break-2-zero.txt", snapshot("       0", ""), "stack height"},
-      {"Break-3-nan.txt", snapshot("     abc", ""), "not a number"},
-      {"Break-4-cell.txt", snapshot("       2", "       0\r\n  990901\r\n"), "names no cell"},
-      {"Break-5-digit.txt", snapshot("       2", "       0\r\n   10107\r\n"), "names no cell"},
+      {"short.txt", good.substr(0, 20), "途中で終わっています"},
+      {"size.txt", "x" + good.substr(1), "盤の大きさ"},
+      {"big.txt", "0" + good.substr(1), "盤の大きさ"},
+      {"lines.txt", "3    \r\n1 \r\n", "行が短すぎます"},
+      {"Break-1-top.txt", snapshot("     999", "       0\r\n"), "仮定の数999"},
+      {"Break-2-zero.txt", snapshot("       0", ""), "仮定の数0"},
+      {"Break-3-nan.txt", snapshot("     abc", ""), "数ではありません"},
+      {"Break-4-cell.txt", snapshot("       2", "       0\r\n  990901\r\n"), "マスと数字を表していません"},
+      {"Break-5-digit.txt", snapshot("       2", "       0\r\n   10107\r\n"), "マスと数字を表していません"},
+      // Values no plane of that kind holds: "z" in the WorkPlane, 7 in a
+      // 3 x 3 GivenPlane, a stray character.
+      {"Break-6-work.txt", at(snapshot("       1", "       0\r\n"), 7 + 13 * 17, 'z'), "第14面には入りません"},
+      {"Break-7-given.txt", at(snapshot("       1", "       0\r\n"), 7 + 14 * 17 + 6, '7'), "第15面には入りません"},
+      {"Break-8-char.txt", at(snapshot("       1", "       0\r\n"), 7 + 2 * 17, '#'), "スナップショットの文字ではありません"},
   };
   for (const auto& c : cases) {
     const std::string path = Put(c.name, c.bytes);
@@ -168,6 +259,21 @@ TEST_F(Files, BadFilesAreRefusedWithTheirNameAndChangeNothing) {
   }
   auto p = Make(Kind::kPlain, root, 3);
   EXPECT_THROW(p->Load((root / "missing.txt").string()), fw::FileError);
+}
+
+TEST_F(Files, TheWindowSaysWhatIsWrongInJapanese) {
+  ineq::Form form(Kind::kPlain, root);
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  controls.next_open = Put("3不等式.txt", Tiny(5, 1, '-'));
+  form.ButtonClicked(ineq::kButton3);
+  ASSERT_EQ(controls.messages.size(), 1u);
+  EXPECT_EQ(controls.messages[0], *controls.next_open +
+                                      ": 5行目 1文字目: 「-」はこのソフトの印ではありません（使える文字は空白、「<」、「>」）");
+  controls.SetText(ineq::kEdit1, "abc");
+  form.ButtonClicked(ineq::kButton5);
+  EXPECT_EQ(controls.messages.back(), "「abc」は正しい整数値ではありません");
 }
 
 TEST_F(Files, LinkedNamesCarryTheDateAndTime) {

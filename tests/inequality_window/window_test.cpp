@@ -335,7 +335,7 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
 // shows the status line and the board as "表示" shows them without one.
 TEST_F(WindowTest, ShowAfterTheSnapshotTimeShowsTheStatusAndTheBoardAgain) {
   // A snapshot whose planes hold values beyond the givens (flags, the guess).
-  window->QueueOpenFileAnswer(Copy("plain_06.txt"));
+  window->QueueOpenFileAnswer(Copy("hard/plain_9dr.txt"));
   ui::test::ClickControl(*window, ineq::kButton3);
   ui::test::ClickControl(*window, ineq::kButton6);
   ui::test::ClickControl(*window, ineq::kButton1);

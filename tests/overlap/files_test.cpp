@@ -1,5 +1,7 @@
 // PuzzleFile and BreakFile bytes and names, loading, the settings file and
 // bad files.
+#include <algorithm>
+
 #include "helpers.h"
 #include "overlap/files.h"
 
@@ -180,43 +182,63 @@ TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
     std::string bytes;
     bool snapshot;
     const char* message;
+    size_t at = std::string::npos;  // where the fault is, to check the line named
   };
   auto with = [](std::string s, size_t at, const std::string& part) { return s.replace(at, part.size(), part); };
   const std::vector<Case> cases = {
-      {"empty", "", false, "ends too early"},
-      {"short puzzle", good_puzzle.substr(0, 300), false, "ends too early"},
-      {"LF line ends", with(good_puzzle, 5, " \n"), false, "not as long"},
-      {"free layout without its flags", good_puzzle.substr(0, 490).replace(0, 1, "x"), false, "ends too early"},
-      {"short snapshot", good_break.substr(0, 5000), true, "ends too early"},
-      {"stack height not a number", with(good_break, stack_at, "    12a "), true, "not a number"},
-      {"stack height too big", with(good_break, stack_at, "     451"), true, "outside 1..450"},
-      {"stack height zero", with(good_break, stack_at, "       0"), true, "outside 1..450"},
-      {"stack entry naming no cell", with(good_break, stack_at + 20, "  229901"), true, "names no cell"},
-      {"limit out of range", with(good_break, counters + 20, "   10000"), true, "0 to 9999"},
-      {"negative count", with(good_break, counters + 10, "      -1"), true, "negative"},
-      {"\"z\" in the WorkPlane", with(good_break, 8 + 18 * 485 + 3, "z"), true, "slot 19"},
-      {"\"p\" in the GivenPlane", with(good_break, 8 + 19 * 485 + 3, "p"), true, "slot 20"},
-      {"\"z\" in a flag plane", with(good_break, 8 + 4 * 485 + 3, "z"), true, "slot 5"},
-      {"\"z\" in the SolutionPlane", with(good_break, 8 + 17 * 485 + 3, "z"), true, "slot 18"},
+      {"empty", "", false, "途中で終わっています"},
+      {"short puzzle", good_puzzle.substr(0, 300), false, "途中で終わっています"},
+      {"header line too long", with(good_puzzle, 5, " \n"), false, "行が長すぎます", 5},
+      {"free layout without its flags", good_puzzle.substr(0, 490).replace(0, 1, "x"), false, "途中で終わっています"},
+      {"a preset puzzle with flag lines after it", good_puzzle + "1    \r\n", false, "余分な内容", 490},
+      {"a puzzle named as a snapshot", good_puzzle, true, "スナップショットとして読みます"},
+      {"short snapshot", good_break.substr(0, 5000), true, "途中で終わっています"},
+      {"snapshot with more after it", good_break + "\r\n", true, "余分な内容", good_break.size()},
+      {"stack height not a number", with(good_break, stack_at, "    12a "), true, "数ではありません", stack_at},
+      {"stack height too big", with(good_break, stack_at, "     451"), true, "1から450の外", stack_at},
+      {"stack height zero", with(good_break, stack_at, "       0"), true, "1から450の外", stack_at},
+      {"stack entry naming no cell", with(good_break, stack_at + 20, "  229901"), true, "マスと数字を表していません",
+       stack_at + 20},
+      {"limit out of range", with(good_break, counters + 20, "   10000"), true, "0から9999", counters + 20},
+      {"negative count", with(good_break, counters + 10, "      -1"), true, "負", counters + 10},
+      {"\"z\" in the WorkPlane", with(good_break, 8 + 18 * 485 + 3, "z"), true, "第19面"},
+      {"\"p\" in the GivenPlane", with(good_break, 8 + 19 * 485 + 3, "p"), true, "第20面"},
+      {"\"z\" in a flag plane", with(good_break, 8 + 4 * 485 + 3, "z"), true, "第5面"},
+      {"\"z\" in the SolutionPlane", with(good_break, 8 + 17 * 485 + 3, "z"), true, "第18面"},
   };
   p->Load(Fixture("x5_unique.txt"));
   const std::vector<std::string> before = p->solver.BoardRows(kRoles.given);
   const std::string before_path = p->run.current_path;
+  auto refused = [&](const std::string& what, const std::string& path, const std::string& message) {
+    try {
+      p->Load(path);
+      ADD_FAILURE() << what << ": loaded";
+      return 0;
+    } catch (const fw::FileError& e) {
+      EXPECT_EQ(e.Path(), path) << what;
+      EXPECT_NE(e.Problem().find(message), std::string::npos) << what << ": " << e.what();
+      EXPECT_EQ(p->solver.BoardRows(kRoles.given), before) << what;
+      EXPECT_EQ(p->run.current_path, before_path) << what;
+      return e.Line();
+    }
+  };
   for (const Case& c : cases) {
     const std::string path = (root.path / (std::string(c.snapshot ? "Break-9-" : "") + "bad.txt")).string();
     WriteBytes(path, c.bytes);
-    try {
-      p->Load(path);
-      ADD_FAILURE() << c.what << ": loaded";
-    } catch (const fw::FileError& e) {
-      const std::string m = e.what();
-      EXPECT_NE(m.find(path), std::string::npos) << c.what << ": " << m;
-      EXPECT_NE(m.find(c.message), std::string::npos) << c.what << ": " << m;
+    const int line = refused(c.what, path, c.message);
+    if (c.at != std::string::npos) {
+      EXPECT_EQ(line, 1 + std::count(c.bytes.begin(), c.bytes.begin() + c.at, '\n')) << c.what;
     }
-    EXPECT_EQ(p->solver.BoardRows(kRoles.given), before) << c.what;
-    EXPECT_EQ(p->run.current_path, before_path) << c.what;
   }
-  EXPECT_THROW(p->Load((root.path / "missing.txt").string()), fw::FileError);
+  // A huge file whose first bytes are a good puzzle, a device and a folder.
+  const std::string big = (root.path / "big.txt").string();
+  WriteBytes(big, good_puzzle);
+  fs::resize_file(big, 300u << 20);
+  refused("huge", big, "大きすぎます");
+  refused("/dev/zero", "/dev/zero", "普通のファイルではありません");
+  fs::create_directories(root.path / "folder.txt");
+  refused("folder", (root.path / "folder.txt").string(), "フォルダです");
+  refused("missing", (root.path / "missing.txt").string(), "ファイルがありません");
   // The good snapshot with a 'p' in the SolutionPlane is fine.
   const std::string ok = (root.path / "Break-9-ok.txt").string();
   WriteBytes(ok, with(good_break, 8 + 17 * 485 + 3, "p"));
@@ -253,8 +275,30 @@ TEST_F(Files, SnapshotNumbersAreReportedOnTheirOwnLine) {
       p->Load(path);
       ADD_FAILURE() << "line " << c.line << ": loaded";
     } catch (const fw::FileError& e) {
-      EXPECT_NE(std::string(e.what()).find(": line " + std::to_string(c.line) + ": "), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(": " + std::to_string(c.line) + "行目"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST_F(Files, LfLineEndsReadAsCrLf) {
+  p->Load(Fixture("free_multi.txt"));
+  p->run.time_limit = 0;
+  p->run.RunHere();
+  auto lf = [](std::string s) {
+    for (size_t i; (i = s.find("\r\n")) != std::string::npos;) s.erase(i, 1);
+    return s;
+  };
+  for (const std::string& file : {Fixture("free_multi.txt"), p->folder.written.at(0)}) {
+    const bool snapshot = fw::IsSnapshotPath(file);
+    const std::string path = (root.path / (std::string(snapshot ? "Break-1-" : "") + "lf.txt")).string();
+    WriteBytes(path, lf(ReadBytes(file)));
+    auto crlf = MakeProgram(root.path);
+    crlf->Load(file);
+    auto q = MakeProgram(root.path);
+    q->Load(path);
+    EXPECT_EQ(q->solver.model.free, crlf->solver.model.free) << file;
+    EXPECT_EQ(q->solver.BoardRows(kRoles.given), crlf->solver.BoardRows(kRoles.given)) << file;
+    EXPECT_EQ(q->solver.stack.top, crlf->solver.stack.top) << file;
   }
 }
 

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "framework/command_line.h"
+#include "framework/display.h"
 #include "helpers.h"
 #include "overlap/layouts.h"
+#include "overlap/window.h"
 
 namespace {
 
@@ -223,6 +225,111 @@ TEST(Verdicts, UniqueBySearchRenamesTheLastSavedPuzzle) {
   EXPECT_TRUE(fs::exists(fw::PerfectPath(saved)));
   EXPECT_TRUE(fs::exists(root.path / "made_19.txt")) << "only the last saved puzzle is renamed";
   EXPECT_EQ(q->solver.texts.Get().path, fw::PerfectPath(saved));
+}
+
+// The layout, the diagonal switch and the free grids are kept in the file:
+// changing any of them after a load is an edit, as a digit is.
+TEST(Edits, RuleChangesAfterALoadAreEdits) {
+  TempRoot root;
+  const struct {
+    const char* what;
+    const char* fixture;
+    bool (*change)(overlap::Program&);
+    bool edits;
+  } cases[] = {
+      {"diagonal on", "x5_unique.txt", [](overlap::Program& p) { return p.SetDiagonal(true); }, true},
+      {"diagonal as it is", "x5_unique.txt", [](overlap::Program& p) { return p.SetDiagonal(false); }, false},
+      {"another layout", "x5_unique.txt", [](overlap::Program& p) { return p.SelectLayout(3); }, true},
+      {"the same layout", "x5_unique.txt", [](overlap::Program& p) { return p.SelectLayout(0); }, false},
+      {"a free grid", "free_multi.txt", [](overlap::Program& p) { return p.ToggleGridStart(3, 3); }, true},
+      {"shift left", "x5_unique.txt", [](overlap::Program& p) { return p.ShiftLeft(); }, true},
+      {"same-name switch", "x5_unique.txt", [](overlap::Program& p) { return p.SetSameNameAvoidance(false); }, false},
+  };
+  for (const auto& c : cases) {
+    auto p = MakeProgram(root.path);
+    p->Load(Fixture(c.fixture));
+    ASSERT_TRUE(c.change(*p)) << c.what;
+    EXPECT_EQ(p->run.edited_flag, c.edits ? 1 : 0) << c.what;
+  }
+}
+
+TEST(Edits, ADiagonalTickedAfterALoadIsSavedAndNamedByTheVerdict) {
+  // The fixture is solved with its diagonals and has many solutions without:
+  // a copy stored with the switch off must not be called perfect.
+  TempRoot root;
+  fs::create_directories(root.path / "in");
+  const std::string loaded = (root.path / "in" / "off.txt").string();
+  otest::WriteBytes(loaded, ReadBytes(Fixture("windmill_diag.txt")).replace(1, 1, " "));
+  auto p = MakeProgram(root.path);
+  p->Load(loaded);
+  ASSERT_TRUE(p->SetDiagonal(true));
+  p->run.RunHere();
+  EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kPerfect);
+  EXPECT_TRUE(fs::exists(loaded)) << "the loaded file keeps its name";
+  const std::string renamed = p->folder.renamed_to;
+  ASSERT_FALSE(renamed.empty());
+  EXPECT_EQ(fs::path(renamed).parent_path(), root.Work());
+  EXPECT_EQ(ReadBytes(renamed).substr(0, 2), "p1");
+}
+
+// A board without any grid has no cell to solve: no verdict, a message.
+TEST(Verdicts, ABoardWithNoGridIsRefused) {
+  TempRoot root;
+  auto p = MakeProgram(root.path);
+  p->folder.no_save = true;
+  ASSERT_TRUE(p->SelectLayout(overlap::kFreeLayout));
+  p->run.RunHere();
+  EXPECT_FALSE(p->run.result.analysed);
+  EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kNone);
+  EXPECT_EQ(p->run.result.refusal, overlap::kNoGridMessage);
+  EXPECT_EQ(p->solver.texts.Get().errors, std::vector<std::string>{overlap::kNoGridMessage});
+
+  // The command line says it too, and fails.
+  const std::string file = (root.path / "empty.txt").string();
+  fs::create_directories(root.path);
+  p->solver.SyncRules();
+  otest::WriteBytes(file, p->solver.PuzzleImage().bytes);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = fw::AnalyseMain(overlap::Info(), {"--root", root.path.string(), "--no-save", file});
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find(file + ": " + overlap::kNoGridMessage), std::string::npos) << err;
+  EXPECT_EQ(out.find("かんぺき"), std::string::npos) << out;
+
+  // And the window.
+  overlap::Form form(root.path / "window");
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  form.ListClicked(overlap::kListBox1, overlap::kFreeLayout);
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages, std::vector<std::string>{overlap::kNoGridMessage});
+}
+
+// The limit box: a text that is no number is said, as the other boxes say
+// it; a number out of range ends the run before it starts, as before.
+TEST(Limit, TheBoxSaysWhenItHoldsNoNumber) {
+  TempRoot root;
+  overlap::Form form(root.path);
+  fw::NullCanvas canvas;
+  fw::MemoryControls controls;
+  form.Attach(canvas, controls);
+  form.program().Load(otest::CopyFixture(root.path / "in", "x5_unique.txt"));
+  form.EditChanged(overlap::kEdit1, "1O0");
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages, std::vector<std::string>{"「1O0」は正しい整数値ではありません"});
+  EXPECT_FALSE(form.program().run.result.analysed);
+  EXPECT_EQ(form.program().folder.written, std::vector<std::string>{}) << "not started at all";
+
+  form.EditChanged(overlap::kEdit1, " 100");
+  form.ButtonClicked(overlap::kButton1);
+  form.program().run.Wait();
+  EXPECT_EQ(controls.messages.size(), 1u);
+  EXPECT_TRUE(form.program().run.result.analysed);
 }
 
 TEST(Limit, OutsideTheRangeNothingIsAnalysed) {
