@@ -34,6 +34,7 @@ class RunVariant : public SearchRules {
   // variant's own rule.
   virtual int CellTotal() const = 0;
   virtual int CountFilled(int plane) const = 0;
+  bool Complete(int plane) const override { return CountFilled(plane) == CellTotal(); }
   // Cells of `plane` holding a digit (the SolutionPlane test of the verdict).
   virtual int CountDigits(int plane) const = 0;
   // The files: the puzzle (its name follows the ProvisionalFlag) and a snapshot.

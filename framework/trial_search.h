@@ -40,6 +40,9 @@ class SearchRules {
   virtual void PushNext(TrialSearch& s) = 0;
   // Every rule of the puzzle on a complete board in `plane`, givens included.
   virtual bool CheckBoard(int plane) const = 0;
+  // Whether `plane` counts as a complete board by the variant's own rule.
+  // With no cell left to guess, an incomplete board is a dead end.
+  virtual bool Complete(int plane) const = 0;
   // Text and drawing hooks of the solution handling.
   virtual void OnSolutionCounted(int /*count*/) {}
   virtual void OnFurtherSolution(int /*count*/) {}
@@ -103,6 +106,9 @@ class TrialSearch {
 
  private:
   void RunFrom(bool fresh, SearchRules& rules, const Loop& loop);
+  // Keeps the converged state and pushes the next cell. False when the
+  // search is over.
+  bool NextCell(SearchRules& rules);
 
   CellBoard& board_;
   PlaneRoles roles_;

@@ -76,6 +76,31 @@ TEST_F(RunTest, GivensThatBreakARuleAreBadNeverPerfect) {
   EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_113.txt"})) << "not renamed";
 }
 
+TEST_F(RunTest, ABoardThatCanNeverBeCompleteEndsBad) {
+  // Fresh and resumed: the run ends with its verdict instead of guessing on.
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  p.variant.stray_digit = true;
+  p.variant.on_trial_step = [&] {
+    if (p.variant.trial_steps == 3) p.run.Stop();
+    if (p.variant.trial_steps > 100000) p.run.Stop();
+  };
+  p.run.RunHere();
+  ASSERT_TRUE(p.run.result.stopped);
+  ASSERT_EQ(p.run.Folder().written.size(), 1u);
+  TinyProgram q(root, 4);
+  q.Load(p.run.Folder().written[0]);
+  q.variant.stray_digit = true;
+  q.variant.on_trial_step = [&] {
+    if (q.variant.trial_steps > 100000) q.run.Stop();
+  };
+  q.run.RunHere();
+  EXPECT_FALSE(q.run.result.stopped) << "the search never ended";
+  EXPECT_EQ(q.run.result.verdict, fw::VerdictKind::kBad);
+  EXPECT_EQ(q.run.search.solution_count, 0);
+}
+
 TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
   const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
   TinyProgram whole(root, 4);

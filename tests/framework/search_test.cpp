@@ -9,7 +9,7 @@ using testing_variant::kRoles;
 using testing_variant::TinyLatin;
 
 // Runs the bare search on the givens of `v` (no run, no files).
-void Search(TinyLatin& v, int give_up_at = 100) {
+void Search(TinyLatin& v, int give_up_at = 100, const fw::TrialSearch::Loop& loop = {}) {
   fw::TrialSearch s(v.board, kRoles, v.stack);
   s.max_digit = v.n;
   s.give_up_at = give_up_at;
@@ -17,7 +17,7 @@ void Search(TinyLatin& v, int give_up_at = 100) {
   v.board.CopyPlane(kRoles.work, kRoles.given);
   v.FirstDeduction();
   v.board.CopyPlane(kRoles.solution, kRoles.work);
-  s.RunFresh(v, {});
+  s.RunFresh(v, loop);
   v.run_solutions = s.solution_count;
   v.run_cut_off = s.cut_off;
 }
@@ -137,6 +137,22 @@ TEST(TrialSearch, GivesUpAtTheLimitWithTheFigureOfThatMoment) {
   EXPECT_TRUE(v.run_cut_off);
   EXPECT_EQ(v.cut_off_figure, v.stack.Figure(100));
   EXPECT_GT(v.cut_off_figure, 1000000) << "entries 2..5 hold guesses";
+}
+
+TEST(TrialSearch, NoCellLeftOnABoardThatIsNotCompleteFailsTheGuess) {
+  // Every cell gets filled, yet no board counts as complete: each full
+  // board is a dead end, and the search runs out having found nothing.
+  for (int n : {3, 4}) {
+    TinyLatin v(n);
+    v.stray_digit = true;
+    int steps = 0;
+    fw::TrialSearch::Loop loop;
+    loop.stop_wanted = [&] { return ++steps > 100000; };
+    Search(v, 100, loop);
+    EXPECT_LE(steps, 100000) << n << ": the search repeats one step for ever";
+    EXPECT_EQ(v.run_solutions, 0) << n;
+    EXPECT_LT(v.stack.top, 2) << n << ": every digit of the first cell was tried";
+  }
 }
 
 int g_gaps = 0;

@@ -26,6 +26,9 @@ class TinyLatin : public fw::RunVariant {
   fw::GuessStack stack;
   std::function<void()> on_trial_step;  // called at the start of every TrialStep
   bool skip_duplicate_test = false;     // makes the variant's own tests incomplete
+  // A digit that no board cell holds and no guess can clear (as a digit
+  // outside every grid): no board ever counts as complete.
+  bool stray_digit = false;
   int trial_steps = 0;
   int run_solutions = 0;  // results of a bare search
   bool run_cut_off = false;
@@ -68,7 +71,7 @@ class TinyLatin : public fw::RunVariant {
         continue;
       }
       s.run_state = 2;
-      if (filled != n * n) return;
+      if (filled != n * n || stray_digit) return;
       s.SolutionFound();
       if (s.run_state == 0) return;
     }
@@ -94,7 +97,7 @@ class TinyLatin : public fw::RunVariant {
     return true;
   }
   int CellTotal() const override { return n * n; }
-  int CountFilled(int plane) const override { return board.CountNonZero(plane); }
+  int CountFilled(int plane) const override { return board.CountNonZero(plane) - (stray_digit ? 1 : 0); }
   int CountDigits(int plane) const override { return board.CountInRange(plane, 1, n); }
 
   std::string Name() const {
