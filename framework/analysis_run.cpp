@@ -226,7 +226,15 @@ void AnalysisRun::Verdict(bool broken, bool deduced) {
 
 void AnalysisRun::EndOfRun() {
   if (search.run_state == 0) {
-    board_.ClearPlanes(roles_.work);
+    // Stopped or cut off: the search's own planes go, but the givens as the
+    // run started and the merged solutions stay, and the WorkPlane takes the
+    // values common to the solutions found (the deduced values when none
+    // was). The board then shows the puzzle and what the run found, as
+    // after a normal end, and never goes blank. The puzzle itself is not
+    // changed and nothing is saved: the search was not finished.
+    for (int s = 1; s <= roles_.work; ++s)
+      if (s != roles_.start && s != roles_.solution && s != roles_.given) board_.ClearPlane(s);
+    board_.CopyPlane(roles_.work, roles_.solution);
     RefreshDisplay();
     return;
   }

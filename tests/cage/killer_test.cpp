@@ -237,6 +237,9 @@ TEST(Killer, TooManySolutionsStopAtNinetyNine) {
   EXPECT_EQ(program.model.Label(3).size(), std::string("仮定数").size() + 4);
   // Abandoned: no "仮" file; the puzzle file saved at the start is all.
   EXPECT_EQ(root.Files().size(), 1u);
+  // The board keeps the values the solutions found share.
+  EXPECT_EQ(program.model.BoardRows(cage::kWorkPlane), program.run.result.board);
+  EXPECT_NE(program.run.result.board, std::vector<std::string>(9, std::string(9, ' ')));
 }
 
 // Stops a run after `steps` trial steps and resumes it from its snapshot.

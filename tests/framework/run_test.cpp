@@ -101,6 +101,44 @@ TEST_F(RunTest, ABoardThatCanNeverBeCompleteEndsBad) {
   EXPECT_EQ(q.run.search.solution_count, 0);
 }
 
+// The cells on which every board of `boards` agrees; `givens` where none was found.
+std::vector<std::string> Common(const std::vector<std::vector<std::string>>& boards,
+                                std::vector<std::string> givens) {
+  if (boards.empty()) return givens;
+  std::vector<std::string> out = boards[0];
+  for (const auto& b : boards)
+    for (size_t y = 0; y < out.size(); ++y)
+      for (size_t x = 0; x < out[y].size(); ++x)
+        if (b[y][x] != out[y][x]) out[y][x] = ' ';
+  return out;
+}
+
+TEST_F(RunTest, AStoppedOrCutOffRunShowsTheGivensAndTheCommonValues) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  const std::vector<std::string> givens = {"1   ", "    ", "    ", "   2"};
+  struct Case {
+    const char* what;
+    int give_up_at;
+    int stop_at_solutions;  // -1: never stop
+  } cases[] = {{"cut off at 3", 3, -1}, {"stopped after 2", 100, 2}, {"stopped before any", 100, 0}};
+  for (const Case& c : cases) {
+    TinyProgram p(root, 4);
+    p.Load(path);
+    p.run.search.give_up_at = c.give_up_at;
+    p.variant.on_trial_step = [&] {
+      if (c.stop_at_solutions >= 0 && p.run.search.solution_count >= c.stop_at_solutions) p.run.Stop();
+    };
+    p.run.RunHere();
+    ASSERT_EQ(p.run.search.run_state, 0) << c.what;
+    ASSERT_EQ(p.variant.solutions_seen.size(), static_cast<size_t>(c.give_up_at == 3 ? 3 : c.stop_at_solutions))
+        << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.work), Common(p.variant.solutions_seen, givens)) << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.start), givens) << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.given), givens) << c.what << ": the puzzle stays as it was";
+    for (const std::string& f : Files()) EXPECT_EQ(f.find("仮"), std::string::npos) << c.what << ": " << f;
+  }
+}
+
 TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
   const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
   TinyProgram whole(root, 4);

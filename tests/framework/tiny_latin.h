@@ -182,6 +182,8 @@ class TinyLatin : public fw::RunVariant {
     shown_rename = renamed;
   }
   void OnCutOff() override { cut_off_figure = stack.Figure(100); }
+  void OnSolutionCounted(int) override { solutions_seen.push_back(BoardRows(kRoles.work)); }
+  std::vector<std::vector<std::string>> solutions_seen;  // every board counted, in order
   std::string shown_verdict, shown_rename;
   int64_t cut_off_figure = -1;
 };
