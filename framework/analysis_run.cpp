@@ -35,6 +35,7 @@ void AnalysisRun::Start() {
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
   drawn_ = false;
+  ForgetSnapshots();
   running_flag = true;
   worker_ = std::thread([this] { Execute(); });
 }
@@ -45,6 +46,7 @@ void AnalysisRun::RunHere() {
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
   drawn_ = false;
+  ForgetSnapshots();
   running_flag = true;
   Execute();
 }
@@ -71,7 +73,17 @@ void AnalysisRun::Show() {
   RefreshDisplay();
 }
 
+void AnalysisRun::ForgetSnapshots() {
+  // The rotation deletes only snapshots of the run in progress (or of the
+  // run that just ended, for a refresh after it): never one of an earlier
+  // run or an earlier puzzle.
+  newest_snapshot_.clear();
+  newest_snapshot_name_.clear();
+  previous_snapshot_.clear();
+}
+
 void AnalysisRun::Loaded(int offset) {
+  ForgetSnapshots();
   elapsed_offset = offset;
   drawn_ = false;
   start_time_ = clock_.NowSeconds();
@@ -89,18 +101,39 @@ std::string AnalysisRun::SavePuzzle() {
   return path;
 }
 
+std::string AnalysisRun::SaveResult() {
+  const std::string path = folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy());
+  current_path = path;
+  variant_.FileWritten(path);
+  return path;
+}
+
 std::string AnalysisRun::BreakSave() {
   variant_.BeforeBreakSave();
-  const std::string path = folder_.Write(variant_.BreakImage(Elapsed()), SameName::kReplace);
+  FileImage image = variant_.BreakImage(Elapsed());
+  const std::string name = image.name;
+  std::string path;
+  if (!newest_snapshot_.empty() && name == newest_snapshot_name_) {
+    // The snapshot this run has just written, taken again in the same
+    // second (a stop that falls on a period's turn): it replaces its own file.
+    image.name = fs::path(newest_snapshot_).filename().string();
+    path = folder_.Write(image);
+  } else {
+    path = folder_.WriteNew(image);
+  }
   newest_snapshot_ = path;
+  newest_snapshot_name_ = name;
   variant_.FileWritten(path);
   RefreshDisplay();
   return path;
 }
 
-void AnalysisRun::SaveNoThrow() {
+void AnalysisRun::SaveNoThrow(bool result) {
   try {
-    SavePuzzle();
+    if (result)
+      SaveResult();
+    else
+      SavePuzzle();
   } catch (const FileError& e) {
     variant_.ReportError(e.what());
   }
@@ -162,7 +195,7 @@ void AnalysisRun::Execute() {
   } else {
     variant_.ClearResults();
     stack_.Clear();
-    if (edited_flag == 1) SaveNoThrow();
+    if (edited_flag == 1) SaveNoThrow(false);
     edited_flag = 0;
     if (!variant_.BeforeAnalysis()) {
       Finish();
@@ -246,7 +279,7 @@ void AnalysisRun::EndOfRun() {
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
-    SaveNoThrow();
+    SaveNoThrow(true);
     complete = variant_.CountFilled(roles_.work) == total;
   }
   variant_.EndOfRunSave(complete);

@@ -106,7 +106,11 @@ class AnalysisRun {
   // The puzzle writer: builds the name, writes, sets the current file path.
   // Throws FileError.
   std::string SavePuzzle();
-  // The snapshot writer (the newest snapshot). Throws FileError.
+  // The puzzle writer for what a run leaves (its "仮" files): as SavePuzzle,
+  // but it never replaces an existing file. Throws FileError.
+  std::string SaveResult();
+  // The snapshot writer (the newest snapshot); it never replaces an
+  // existing file. Throws FileError.
   std::string BreakSave();
   void RefreshDisplay();
   int Elapsed();
@@ -135,7 +139,8 @@ class AnalysisRun {
   void Verdict(bool broken, bool deduced);
   void EndOfRun();
   void Finish();
-  void SaveNoThrow();
+  void SaveNoThrow(bool result);
+  void ForgetSnapshots();
 
   RunVariant& variant_;
   CellBoard& board_;
@@ -151,7 +156,8 @@ class AnalysisRun {
   int last_shown_ = 0;
   bool drawn_ = false;
   int verdict_count_ = 0;
-  std::string newest_snapshot_, previous_snapshot_;
+  // Snapshots this run wrote: paths, and the name the newest was made for.
+  std::string newest_snapshot_, previous_snapshot_, newest_snapshot_name_;
 };
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "framework/command_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -30,6 +31,14 @@ std::string JsonList(const std::vector<std::string>& items) {
   std::string out = "[";
   for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + JsonString(items[i]);
   return out + "]";
+}
+
+// The items in their first order, each once (a file written twice is one file).
+std::vector<std::string> Distinct(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& s : items)
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+  return out;
 }
 
 std::string Usage(const ProgramInfo& info) {
@@ -171,7 +180,7 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
                 << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
                 << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
                 << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
-                << ",\"written\":" << JsonList(run.Folder().written) << ",\"renamed_to\":"
+                << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
                 << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to)) << "}\n";
     } else {
       std::cout << file << ": " << (verdict.empty() ? "not analysed" : verdict)

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "tiny_latin.h"
 
@@ -74,6 +76,59 @@ TEST(CommandLine, AnalysesEveryFileAndReportsTheUnreadableOne) {
   EXPECT_EQ(fw::AnalyseMain(Info(), {"--no-save", perfect}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             perfect + ": かんぺき solutions=0 elapsed=0s\n123\n231\n312\n");
+  fs::remove_all(root);
+}
+
+// The strings of the JSON list `key` in `line`.
+std::vector<std::string> JsonStrings(const std::string& line, const std::string& key) {
+  std::vector<std::string> out;
+  const size_t at = line.find("\"" + key + "\":[");
+  if (at == std::string::npos) return out;
+  const size_t end = line.find(']', at);
+  for (size_t b = line.find('"', at + key.size() + 3); b < end; b = line.find('"', b + 1)) {
+    const size_t e = line.find('"', b + 1);
+    out.push_back(line.substr(b + 1, e - b - 1));
+    b = e;
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1) lines.push_back(out.substr(b, e - b));
+  return lines;
+}
+
+TEST(CommandLine, FilesOfOneNameWrittenInOneSecondAreAllKept) {
+  // Three puzzles that share the name their files are made from (the first
+  // row), each with several solutions: three "仮" files, or three snapshots.
+  const fs::path root = fs::temp_directory_path() / ("cli_names_" + std::to_string(::getpid()));
+  for (const bool stop : {false, true}) {
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    std::vector<std::string> args = {"--root", root.string(), "--json"};
+    if (stop) args.insert(args.end(), {"--time-limit", "0"});
+    int k = 0;
+    for (const char* second_row : {"0000", "3000", "0010"}) {
+      const std::string file = (root / "in" / ("p" + std::to_string(++k) + ".txt")).string();
+      std::ofstream(file, std::ios::binary) << "4\r\n1200\r\n" << second_row << "\r\n0000\r\n0000\r\n";
+      args.push_back(file);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fw::AnalyseMain(Info(), args), 0);
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(lines.size(), 3u);
+    std::set<std::string> written;
+    for (const std::string& line : lines) {
+      const std::vector<std::string> w = JsonStrings(line, "written");
+      ASSERT_EQ(w.size(), 1u) << line;
+      EXPECT_EQ(fw::IsSnapshotPath(w[0]), stop) << w[0];
+      EXPECT_TRUE(fs::exists(w[0])) << w[0];
+      written.insert(w[0]);
+    }
+    EXPECT_EQ(written.size(), 3u) << "stop=" << stop << ": one file per run";
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "tiny"), fs::directory_iterator()), 3) << "stop=" << stop;
+  }
   fs::remove_all(root);
 }
 

@@ -190,6 +190,51 @@ TEST_F(RunTest, PeriodicSnapshotsKeepOnlyTheNewest) {
   EXPECT_LE(p.run.result.elapsed - seconds, 230) << "the newest one is kept";
 }
 
+TEST_F(RunTest, ARunDeletesOnlyItsOwnSnapshots) {
+  // Two runs of one program on one puzzle, each with periodic snapshots and
+  // a stop; the second writes the first's names again.
+  const std::string path = WritePuzzle({"1...", "....", "....", "...."});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  std::set<std::string> first_run;
+  for (int run = 0; run < 2; ++run) {
+    p.Load(path);
+    p.folder.ClearRecord();
+    p.variant.trial_steps = 0;
+    p.variant.on_trial_step = [&] {
+      p.clock.Advance(30);
+      if (p.variant.trial_steps == 16) p.run.Stop();
+    };
+    p.run.RunHere();
+    ASSERT_TRUE(p.run.result.stopped);
+    const std::vector<std::string>& written = p.folder.written;
+    ASSERT_GE(written.size(), 2u) << "periodic snapshots and the stop's";
+    for (const std::string& f : first_run) EXPECT_TRUE(fs::exists(f)) << run << ": " << f << " of the first run";
+    if (run == 0)
+      for (const std::string& f : written)
+        if (fs::exists(f)) first_run.insert(f);
+  }
+  EXPECT_FALSE(first_run.empty());
+
+  // A stop on a period's turn takes its snapshot twice in one second: the
+  // second replaces the run's own first, no copy is left beside it.
+  for (const std::string& f : first_run) fs::remove(f);
+  p.Load(path);
+  p.variant.on_trial_step = [&] {
+    p.clock.Advance(250);
+    p.run.Stop();
+  };
+  p.run.RunHere();
+  std::set<std::string> at_250;
+  for (const std::string& f : Files())
+    if (f.rfind("Break-", 0) == 0 && f.find("-2.txt") == std::string::npos) at_250.insert(f);
+  ASSERT_EQ(p.run.result.elapsed, 250);
+  EXPECT_EQ(at_250.size(), 1u);
+  size_t copies = 0;
+  for (const std::string& f : Files()) copies += f.rfind("Break-250-", 0) == 0;
+  EXPECT_EQ(copies, 1u);
+}
+
 TEST_F(RunTest, ResumedClockContinuesFromTheSnapshot) {
   const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
   TinyProgram first(root, 4);
