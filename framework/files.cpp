@@ -152,7 +152,7 @@ std::string WorkFolder::WriteNew(const FileImage& file, SameName same) {
 
 std::string WorkFolder::RenamePerfect(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
-  if (name.empty() || name[0] == 'P') return "";
+  if (name.empty() || name.rfind("Perfect-", 0) == 0) return "";
   const std::string to = PerfectPath(path);
   if (no_save || !RenameNoReplace(path, to)) return "";
   renamed_to = to;

@@ -72,7 +72,8 @@ class WorkFolder {
   // so a snapshot's name still reads as one. Throws FileError.
   std::string WriteNew(const FileImage& file, SameName same = SameName::kReplace);
   // "Perfect-" rename of a file; returns the new path, or "" when nothing
-  // was renamed (name already starts with "P", missing file, name taken).
+  // was renamed (name already starts with "Perfect-", missing file, name
+  // taken).
   std::string RenamePerfect(const std::string& path);
   // Deletes a file this program wrote (a rotated snapshot).
   void Remove(const std::string& path);

@@ -127,6 +127,28 @@ TEST(Files, PerfectRenameNeverOverwrites) {
   fs::remove_all(root);
 }
 
+TEST(Files, OnlyTheWholePrefixMarksAFileAsPerfect) {
+  const fs::path root = TempRoot("prefix");
+  fw::WorkFolder folder(root, "w");
+  const struct {
+    const char* name;
+    const char* renamed;  // "" when the name stays
+  } cases[] = {
+      {"P.txt", "Perfect-P.txt"},
+      {"Puzzle.txt", "Perfect-Puzzle.txt"},
+      {"Perfectly.txt", "Perfect-Perfectly.txt"},
+      {"Perfect-x.txt", ""},
+      {"Perfect-Break-1-x.txt", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.Write({c.name, "x"});
+    const std::string to = folder.RenamePerfect(path);
+    EXPECT_EQ(to.empty() ? "" : fs::path(to).filename().string(), c.renamed) << c.name;
+    EXPECT_TRUE(fs::exists(root / "w" / (*c.renamed ? c.renamed : c.name))) << c.name;
+  }
+  fs::remove_all(root);
+}
+
 TEST(Files, WriteIntoAFolderThatCannotBeMadeFailsWithTheName) {
   const fs::path root = TempRoot("blocked");
   fs::create_directories(root);
