@@ -128,12 +128,9 @@ std::string AnalysisRun::BreakSave() {
   return path;
 }
 
-void AnalysisRun::SaveNoThrow(bool result) {
+void AnalysisRun::SaveResultNoThrow() {
   try {
-    if (result)
-      SaveResult();
-    else
-      SavePuzzle();
+    SaveResult();
   } catch (const FileError& e) {
     variant_.ReportError(e.what());
   }
@@ -195,7 +192,19 @@ void AnalysisRun::Execute() {
   } else {
     variant_.ClearResults();
     stack_.Clear();
-    if (edited_flag == 1) SaveNoThrow(false);
+    if (edited_flag == 1) {
+      try {
+        SavePuzzle();
+      } catch (const FileError& e) {
+        // Analysing a puzzle that no file holds would end in a verdict
+        // that renames the file loaded before the edit: the run does not
+        // start, and the puzzle stays an edited one.
+        variant_.ReportError(e.what());
+        variant_.EditedPuzzleNotSaved();
+        Finish();
+        return;
+      }
+    }
     edited_flag = 0;
     if (!variant_.BeforeAnalysis()) {
       Finish();
@@ -279,7 +288,7 @@ void AnalysisRun::EndOfRun() {
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
-    SaveNoThrow(true);
+    SaveResultNoThrow();
     complete = variant_.CountFilled(roles_.work) == total;
   }
   variant_.EndOfRunSave(complete);

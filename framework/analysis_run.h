@@ -67,6 +67,10 @@ class RunVariant : public SearchRules {
   virtual void FileWritten(const std::string& /*path*/) {}
   virtual void ShowVerdict(VerdictKind /*v*/, const std::string& /*renamed_to*/) {}
   virtual void ReportError(const std::string& /*message*/) {}
+  // The edited puzzle could not be saved before the run (the error was
+  // reported): nothing is analysed and the puzzle stays an edited one. The
+  // place to show the edit mark again, which the start of the run cleared.
+  virtual void EditedPuzzleNotSaved() {}
   // The file the verdict renames with "Perfect-".
   virtual std::string RenameSource() const;
 };
@@ -139,7 +143,7 @@ class AnalysisRun {
   void Verdict(bool broken, bool deduced);
   void EndOfRun();
   void Finish();
-  void SaveNoThrow(bool result);
+  void SaveResultNoThrow();
   void ForgetSnapshots();
 
   RunVariant& variant_;

@@ -254,6 +254,10 @@ void BoardView::SolutionCounted(int count) {
   StatusText(20, -1, "仮定法" + std::to_string(count) + "回目", 13, kTrialGreen);
 }
 
+void BoardView::EditedPuzzleNotSaved() {
+  if (controls_) controls_->SetText(kLabel1, "書き込みあり");
+}
+
 void BoardView::CutOff() { StatusText(110, -1, "多数解の為打ち切り", 13, kTrialGreen); }
 
 void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {

@@ -139,6 +139,33 @@ TEST_F(RunTest, AStoppedOrCutOffRunShowsTheGivensAndTheCommonValues) {
   }
 }
 
+TEST_F(RunTest, AnEditThatCannotBeSavedStartsNoRun) {
+  // The loaded puzzle is solved by deduction: a run would rename it.
+  const std::string loaded = WritePuzzle({"12.", "2..", "..."});
+  TinyProgram p(root);
+  p.Load(loaded);
+  p.variant.board(3, 1, kRoles.given) = 3;  // the edit changes the file name
+  p.run.edited_flag = 1;
+  fs::create_directories(root / "tiny" / "tiny3_123.txt");  // a folder sits on it
+  p.run.RunHere();
+  EXPECT_FALSE(p.run.result.analysed);
+  EXPECT_EQ(p.run.result.verdict, fw::VerdictKind::kNone);
+  EXPECT_EQ(p.run.edited_flag, 1) << "the puzzle is still an edited one";
+  EXPECT_EQ(p.variant.not_saved, 1);
+  ASSERT_EQ(p.variant.errors.size(), 1u);
+  EXPECT_NE(p.variant.errors[0].find("tiny3_123.txt"), std::string::npos) << p.variant.errors[0];
+  EXPECT_TRUE(fs::exists(loaded)) << "not renamed";
+  EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_120.txt", "tiny3_123.txt"}));
+  EXPECT_FALSE(p.run.Running());
+  EXPECT_EQ(p.variant.BoardRows(kRoles.given)[0], "123");
+
+  // Once the name is free the same run goes ahead.
+  fs::remove(root / "tiny" / "tiny3_123.txt");
+  p.run.RunHere();
+  EXPECT_TRUE(p.run.result.analysed);
+  EXPECT_EQ(p.run.edited_flag, 0);
+}
+
 TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
   const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
   TinyProgram whole(root, 4);

@@ -184,7 +184,11 @@ class TinyLatin : public fw::RunVariant {
   void OnCutOff() override { cut_off_figure = stack.Figure(100); }
   void OnSolutionCounted(int) override { solutions_seen.push_back(BoardRows(kRoles.work)); }
   std::vector<std::vector<std::string>> solutions_seen;  // every board counted, in order
+  void ReportError(const std::string& message) override { errors.push_back(message); }
+  void EditedPuzzleNotSaved() override { ++not_saved; }
   std::string shown_verdict, shown_rename;
+  std::vector<std::string> errors;
+  int not_saved = 0;
   int64_t cut_off_figure = -1;
 };
 
