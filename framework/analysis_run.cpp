@@ -132,8 +132,13 @@ void AnalysisRun::SaveResultNoThrow() {
   try {
     SaveResult();
   } catch (const FileError& e) {
-    variant_.ReportError(e.what());
+    ReportError(e.what());
   }
+}
+
+void AnalysisRun::ReportError(const std::string& message) {
+  result.errors.push_back(message);
+  variant_.ReportError(message);
 }
 
 void AnalysisRun::RefreshDisplay() {
@@ -155,7 +160,7 @@ void AnalysisRun::RefreshDisplay() {
       previous_snapshot_ = newest_snapshot_;
       if (doomed != previous_snapshot_) folder_.Remove(doomed);
     } catch (const FileError& e) {
-      variant_.ReportError(e.what());
+      ReportError(e.what());
     }
   }
 }
@@ -181,7 +186,7 @@ void AnalysisRun::Execute() {
     try {
       BreakSave();
     } catch (const FileError& e) {
-      variant_.ReportError(e.what());
+      ReportError(e.what());
     }
     RefreshDisplay();
   };
@@ -199,7 +204,7 @@ void AnalysisRun::Execute() {
         // Analysing a puzzle that no file holds would end in a verdict
         // that renames the file loaded before the edit: the run does not
         // start, and the puzzle stays an edited one.
-        variant_.ReportError(e.what());
+        ReportError(e.what());
         variant_.EditedPuzzleNotSaved();
         Finish();
         return;
@@ -261,7 +266,13 @@ void AnalysisRun::Verdict(bool broken, bool deduced) {
   }
   verdict_count_ = count;
   std::string renamed;
-  if (v != VerdictKind::kBad) renamed = folder_.RenamePerfect(variant_.RenameSource());
+  if (v != VerdictKind::kBad) {
+    try {
+      renamed = folder_.RenamePerfect(variant_.RenameSource());
+    } catch (const FileError& e) {
+      ReportError(e.what());
+    }
+  }
   result.verdict = v;
   variant_.ShowVerdict(v, renamed);
 }

@@ -82,6 +82,7 @@ struct RunResult {
   bool cut_off = false;
   int elapsed = 0;
   std::vector<std::string> board;  // the SolutionPlane when the search ended
+  std::vector<std::string> errors;  // every error the run reported, each naming its file
 };
 
 class AnalysisRun {
@@ -118,6 +119,9 @@ class AnalysisRun {
   std::string BreakSave();
   void RefreshDisplay();
   int Elapsed();
+  // Reports a file error of the run: kept in the result and shown by the
+  // variant.
+  void ReportError(const std::string& message);
 
   CellBoard& Board() { return board_; }
   const PlaneRoles& Roles() const { return roles_; }

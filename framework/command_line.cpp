@@ -59,11 +59,15 @@ std::string Usage(const ProgramInfo& info) {
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
-    << "                    board, written, renamed_to\n\n"
+    << "                    board, written, renamed_to, errors\n\n"
     << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
     << "then the board of merged solutions, one line per row (a space where the\n"
     << "solutions differ or nothing was found).\n"
-    << "Exit status: 0 all files analysed, 1 a file could not be read, 2 usage error.\n";
+    << "A file the analysis could not write or rename (a snapshot, a \"仮\" file, the\n"
+    << "\"Perfect-\" rename) is reported on standard error with its name, and under\n"
+    << "\"errors\" in the JSON line; the analysis of the other files goes on.\n"
+    << "Exit status: 0 all files analysed and every file written, 1 a file could not be\n"
+    << "read (this wins over 3), 2 usage error, 3 a file could not be written or renamed.\n";
   return u.str();
 }
 
@@ -171,6 +175,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     const RunResult& r = run.result;
     const std::string verdict = VerdictText(r.verdict);
+    for (const std::string& e : r.errors) std::cerr << info.name << ": " << e << "\n";
+    if (!r.errors.empty() && status == 0) status = 3;
     if (json) {
       char msbuf[32];
       std::snprintf(msbuf, sizeof msbuf, "%.3f", ms);
@@ -181,7 +187,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
                 << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
                 << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
                 << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
-                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to)) << "}\n";
+                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
+                << ",\"errors\":" << JsonList(r.errors) << "}\n";
     } else {
       std::cout << file << ": " << (verdict.empty() ? "not analysed" : verdict)
                 << " solutions=" << run.search.solution_count << (r.cut_off ? " cut-off" : "")

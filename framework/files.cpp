@@ -83,7 +83,7 @@ std::atomic<unsigned> g_temp_counter{0};
 std::string WorkFolder::WriteTemp(const std::string& bytes, const std::string& target) const {
   std::error_code ec;
   fs::create_directories(Folder(), ec);
-  if (ec) throw FileError(Folder().string() + ": cannot create the folder (" + ec.message() + ")");
+  if (ec) throw FileError(target + ": cannot create the folder " + Folder().string() + " (" + ec.message() + ")");
   // The bytes go to a file of a name no one else uses and are moved into
   // place whole, so that a failed write never leaves a half-written file
   // under the real name and never touches a file that is there.
@@ -154,7 +154,16 @@ std::string WorkFolder::RenamePerfect(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
   if (name.empty() || name.rfind("Perfect-", 0) == 0) return "";
   const std::string to = PerfectPath(path);
-  if (no_save || !RenameNoReplace(path, to)) return "";
+  if (no_save) return "";
+  if (!RenameNoReplace(path, to)) {
+    // A name that is taken keeps both files as they are, and a file that is
+    // gone has nothing to rename: neither is an error.
+    const int err = errno;
+    std::error_code ec;
+    if (err == EEXIST || !fs::exists(path, ec) || fs::exists(to, ec)) return "";
+    throw FileError(path + ": cannot rename the file to " + fs::path(to).filename().string() + " (" +
+                    std::strerror(err) + ")");
+  }
   renamed_to = to;
   return to;
 }

@@ -73,7 +73,8 @@ class WorkFolder {
   std::string WriteNew(const FileImage& file, SameName same = SameName::kReplace);
   // "Perfect-" rename of a file; returns the new path, or "" when nothing
   // was renamed (name already starts with "Perfect-", missing file, name
-  // taken).
+  // taken). Throws FileError when the file is there, the new name is free
+  // and the rename still fails.
   std::string RenamePerfect(const std::string& path);
   // Deletes a file this program wrote (a rotated snapshot).
   void Remove(const std::string& path);

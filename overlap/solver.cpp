@@ -119,7 +119,7 @@ void Solver::EndOfRunSave(bool complete) {
   try {
     run->SaveResult();
   } catch (const fw::FileError& e) {
-    ReportError(e.what());
+    run->ReportError(e.what());
   }
 }
 

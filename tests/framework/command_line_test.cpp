@@ -67,7 +67,8 @@ TEST(CommandLine, AnalysesEveryFileAndReportsTheUnreadableOne) {
                      "\"stopped\":false,\"elapsed_seconds\":0,\"analysis_ms\":"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("\"board\":[\"123\",\"231\",\"312\"],\"written\":[],\"renamed_to\":\"" + perfect + "\"}"),
+  EXPECT_NE(out.find("\"board\":[\"123\",\"231\",\"312\"],\"written\":[],\"renamed_to\":\"" + perfect +
+                     "\",\"errors\":[]}"),
             std::string::npos)
       << out;
   EXPECT_TRUE(fs::exists(perfect));
@@ -128,6 +129,50 @@ TEST(CommandLine, FilesOfOneNameWrittenInOneSecondAreAllKept) {
     }
     EXPECT_EQ(written.size(), 3u) << "stop=" << stop << ": one file per run";
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "tiny"), fs::directory_iterator()), 3) << "stop=" << stop;
+  }
+  fs::remove_all(root);
+}
+
+TEST(CommandLine, FilesThatCannotBeWrittenAreReportedAndFailTheExit) {
+  // A regular file where the work folder should be (permissions do not
+  // stop root), or a "Perfect-" name longer than a name may be.
+  const fs::path root = fs::temp_directory_path() / ("cli_errors_" + std::to_string(::getpid()));
+  const struct {
+    const char* what;
+    const char* puzzle;  // rows of a 4 x 4 puzzle
+    bool time_limit;
+    std::string name;    // of the puzzle file
+    bool block_folder;
+    const char* error;   // in the message, besides the file's name
+  } cases[] = {
+      {"snapshot", "1200\r\n0000\r\n0000\r\n0000", true, "p.txt", true, "Break-0-tiny4_1200.txt"},
+      {"仮 file", "1200\r\n0000\r\n0000\r\n0000", false, "p.txt", true, "tiny4_1200仮.txt"},
+      {"rename", "1234\r\n2143\r\n3412\r\n4300", false, std::string(250, 'q') + ".txt", false,
+       "cannot rename"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    if (c.block_folder) std::ofstream(root / "tiny") << "not a folder";
+    const std::string file = (root / "in" / c.name).string();
+    std::ofstream(file, std::ios::binary) << "4\r\n" << c.puzzle << "\r\n";
+    std::vector<std::string> args = {"--root", root.string(), "--json", file};
+    if (c.time_limit) args.insert(args.begin(), {"--time-limit", "0"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = fw::AnalyseMain(Info(), args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 3) << c.what;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.block_folder ? (root / "tiny").string() : c.name), std::string::npos) << c.what << ": " << err;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    const std::vector<std::string> errors = JsonStrings(lines[0], "errors");
+    ASSERT_EQ(errors.size(), 1u) << c.what << ": " << lines[0];
+    EXPECT_NE(err.find(errors[0]), std::string::npos) << c.what;
+    EXPECT_TRUE(JsonStrings(lines[0], "written").empty()) << c.what;
+    EXPECT_TRUE(fs::exists(file)) << c.what;
   }
   fs::remove_all(root);
 }
