@@ -119,6 +119,7 @@ class CageModel : public fw::RunVariant {
   void DrawStatus(int elapsed, int solutions) override;
   void DrawCells() override;
   void ReportError(const std::string& message) override;
+  void EditedPuzzleNotSaved() override { SetLabel(1, kEditedMark); }
 
   // The search.
   void TrialStep(fw::TrialSearch& s) override;

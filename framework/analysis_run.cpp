@@ -35,6 +35,7 @@ void AnalysisRun::Start() {
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
   drawn_ = false;
+  ForgetSnapshots();
   running_flag = true;
   worker_ = std::thread([this] { Execute(); });
 }
@@ -45,6 +46,7 @@ void AnalysisRun::RunHere() {
   start_time_ = clock_.NowSeconds();
   last_period_ = elapsed_offset / 200;
   drawn_ = false;
+  ForgetSnapshots();
   running_flag = true;
   Execute();
 }
@@ -71,7 +73,17 @@ void AnalysisRun::Show() {
   RefreshDisplay();
 }
 
+void AnalysisRun::ForgetSnapshots() {
+  // The rotation deletes only snapshots of the run in progress (or of the
+  // run that just ended, for a refresh after it): never one of an earlier
+  // run or an earlier puzzle.
+  newest_snapshot_.clear();
+  newest_snapshot_name_.clear();
+  previous_snapshot_.clear();
+}
+
 void AnalysisRun::Loaded(int offset) {
+  ForgetSnapshots();
   elapsed_offset = offset;
   drawn_ = false;
   start_time_ = clock_.NowSeconds();
@@ -89,11 +101,29 @@ std::string AnalysisRun::SavePuzzle() {
   return path;
 }
 
+std::string AnalysisRun::SaveResult() {
+  const std::string path = folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy());
+  current_path = path;
+  variant_.FileWritten(path);
+  return path;
+}
+
 std::string AnalysisRun::BreakSave() {
   search.SyncBoard();
   variant_.BeforeBreakSave();
-  const std::string path = folder_.Write(variant_.BreakImage(Elapsed()), SameName::kReplace);
+  FileImage image = variant_.BreakImage(Elapsed());
+  const std::string name = image.name;
+  std::string path;
+  if (!newest_snapshot_.empty() && name == newest_snapshot_name_) {
+    // The snapshot this run has just written, taken again in the same
+    // second (a stop that falls on a period's turn): it replaces its own file.
+    image.name = fs::path(newest_snapshot_).filename().string();
+    path = folder_.Write(image);
+  } else {
+    path = folder_.WriteNew(image);
+  }
   newest_snapshot_ = path;
+  newest_snapshot_name_ = name;
   variant_.FileWritten(path);
   // The variant may have drawn over the board and the status line while it
   // wrote: show them again even within the same second.
@@ -102,12 +132,17 @@ std::string AnalysisRun::BreakSave() {
   return path;
 }
 
-void AnalysisRun::SaveNoThrow() {
+void AnalysisRun::SaveResultNoThrow() {
   try {
-    SavePuzzle();
+    SaveResult();
   } catch (const FileError& e) {
-    variant_.ReportError(e.what());
+    ReportError(e.what());
   }
+}
+
+void AnalysisRun::ReportError(const std::string& message) {
+  result.errors.push_back(message);
+  variant_.ReportError(message);
 }
 
 void AnalysisRun::RefreshDisplay() {
@@ -130,7 +165,7 @@ void AnalysisRun::RefreshDisplay() {
       previous_snapshot_ = newest_snapshot_;
       if (doomed != previous_snapshot_) folder_.Remove(doomed);
     } catch (const FileError& e) {
-      variant_.ReportError(e.what());
+      ReportError(e.what());
     }
   }
 }
@@ -156,7 +191,7 @@ void AnalysisRun::Execute() {
     try {
       BreakSave();
     } catch (const FileError& e) {
-      variant_.ReportError(e.what());
+      ReportError(e.what());
     }
     RefreshDisplay();
   };
@@ -167,7 +202,19 @@ void AnalysisRun::Execute() {
   } else {
     variant_.ClearResults();
     stack_.Clear();
-    if (edited_flag == 1) SaveNoThrow();
+    if (edited_flag == 1) {
+      try {
+        SavePuzzle();
+      } catch (const FileError& e) {
+        // Analysing a puzzle that no file holds would end in a verdict
+        // that renames the file loaded before the edit: the run does not
+        // start, and the puzzle stays an edited one.
+        ReportError(e.what());
+        variant_.EditedPuzzleNotSaved();
+        Finish();
+        return;
+      }
+    }
     edited_flag = 0;
     if (!variant_.BeforeAnalysis()) {
       Finish();
@@ -224,14 +271,28 @@ void AnalysisRun::Verdict(bool broken, bool deduced) {
   }
   verdict_count_ = count;
   std::string renamed;
-  if (v != VerdictKind::kBad) renamed = folder_.RenamePerfect(variant_.RenameSource());
+  if (v != VerdictKind::kBad) {
+    try {
+      renamed = folder_.RenamePerfect(variant_.RenameSource());
+    } catch (const FileError& e) {
+      ReportError(e.what());
+    }
+  }
   result.verdict = v;
   variant_.ShowVerdict(v, renamed);
 }
 
 void AnalysisRun::EndOfRun() {
   if (search.run_state == 0) {
-    board_.ClearPlanes(roles_.work);
+    // Stopped or cut off: the search's own planes go, but the givens as the
+    // run started and the merged solutions stay, and the WorkPlane takes the
+    // values common to the solutions found (the deduced values when none
+    // was). The board then shows the puzzle and what the run found, as
+    // after a normal end, and never goes blank. The puzzle itself is not
+    // changed and nothing is saved: the search was not finished.
+    for (int s = 1; s <= roles_.work; ++s)
+      if (s != roles_.start && s != roles_.solution && s != roles_.given) board_.ClearPlane(s);
+    board_.CopyPlane(roles_.work, roles_.solution);
     RefreshDisplay();
     return;
   }
@@ -243,7 +304,7 @@ void AnalysisRun::EndOfRun() {
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
-    SaveNoThrow();
+    SaveResultNoThrow();
     complete = variant_.CountFilled(roles_.work) == total;
   }
   variant_.EndOfRunSave(complete);

@@ -34,6 +34,7 @@ class RunVariant : public SearchRules {
   // variant's own rule.
   virtual int CellTotal() const = 0;
   virtual int CountFilled(int plane) const = 0;
+  bool Complete(int plane) const override { return CountFilled(plane) == CellTotal(); }
   // Cells of `plane` holding a digit (the SolutionPlane test of the verdict).
   virtual int CountDigits(int plane) const = 0;
   // The files: the puzzle (its name follows the ProvisionalFlag) and a snapshot.
@@ -67,6 +68,10 @@ class RunVariant : public SearchRules {
   virtual void FileWritten(const std::string& /*path*/) {}
   virtual void ShowVerdict(VerdictKind /*v*/, const std::string& /*renamed_to*/) {}
   virtual void ReportError(const std::string& /*message*/) {}
+  // The edited puzzle could not be saved before the run (the error was
+  // reported): nothing is analysed and the puzzle stays an edited one. The
+  // place to show the edit mark again, which the start of the run cleared.
+  virtual void EditedPuzzleNotSaved() {}
   // The file the verdict renames with "Perfect-".
   virtual std::string RenameSource() const;
 };
@@ -79,6 +84,7 @@ struct RunResult {
   bool cut_off = false;
   int elapsed = 0;
   std::vector<std::string> board;  // the SolutionPlane when the search ended
+  std::vector<std::string> errors;  // every error the run reported, each naming its file
 };
 
 class AnalysisRun {
@@ -107,10 +113,17 @@ class AnalysisRun {
   // The puzzle writer: builds the name, writes, sets the current file path.
   // Throws FileError.
   std::string SavePuzzle();
-  // The snapshot writer (the newest snapshot). Throws FileError.
+  // The puzzle writer for what a run leaves (its "仮" files): as SavePuzzle,
+  // but it never replaces an existing file. Throws FileError.
+  std::string SaveResult();
+  // The snapshot writer (the newest snapshot); it never replaces an
+  // existing file. Throws FileError.
   std::string BreakSave();
   void RefreshDisplay();
   int Elapsed();
+  // Reports a file error of the run: kept in the result and shown by the
+  // variant.
+  void ReportError(const std::string& message);
 
   CellBoard& Board() { return board_; }
   const PlaneRoles& Roles() const { return roles_; }
@@ -136,7 +149,8 @@ class AnalysisRun {
   void Verdict(bool broken, bool deduced);
   void EndOfRun();
   void Finish();
-  void SaveNoThrow();
+  void SaveResultNoThrow();
+  void ForgetSnapshots();
 
   RunVariant& variant_;
   CellBoard& board_;
@@ -152,7 +166,8 @@ class AnalysisRun {
   int last_shown_ = 0;
   bool drawn_ = false;
   int verdict_count_ = 0;
-  std::string newest_snapshot_, previous_snapshot_;
+  // Snapshots this run wrote: paths, and the name the newest was made for.
+  std::string newest_snapshot_, previous_snapshot_, newest_snapshot_name_;
 };
 
 }  // namespace fw

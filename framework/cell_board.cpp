@@ -46,11 +46,12 @@ void CellBoard::CopyPlane(int dst, int src) {
 
 void CellBoard::ClearPlanes(int k) {
   k = std::min(k, slots_ - 1);
-  for (int s = 1; s <= k; ++s) {
-    int16_t* p = Plane(s);
-    for (int y = 1; y <= clear_h_; ++y)
-      std::fill_n(p + static_cast<size_t>(y) * ex_ + 1, clear_w_, int16_t{0});
-  }
+  for (int s = 1; s <= k; ++s) ClearPlane(s);
+}
+
+void CellBoard::ClearPlane(int s) {
+  int16_t* p = Plane(s);
+  for (int y = 1; y <= clear_h_; ++y) std::fill_n(p + static_cast<size_t>(y) * ex_ + 1, clear_w_, int16_t{0});
 }
 
 int CellBoard::CountNonZero(int plane) const {

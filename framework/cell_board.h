@@ -41,6 +41,8 @@ class CellBoard {
   void CopyPlane(int dst, int src);
   // Slots 1..k of every cell of the clear area become 0.
   void ClearPlanes(int k);
+  // Slot s of every cell of the clear area becomes 0.
+  void ClearPlane(int s);
   // Cells of the copy area whose plane value is not 0.
   int CountNonZero(int plane) const;
   // Cells of the copy area whose plane value lies in lo..hi.

@@ -1,5 +1,6 @@
 #include "framework/command_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -32,6 +33,14 @@ std::string JsonList(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+// The items in their first order, each once (a file written twice is one file).
+std::vector<std::string> Distinct(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& s : items)
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+  return out;
+}
+
 std::string Usage(const ProgramInfo& info) {
   std::ostringstream u;
   u << "Usage:\n"
@@ -53,12 +62,16 @@ std::string Usage(const ProgramInfo& info) {
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
-    << "                    board, written, renamed_to\n\n"
+    << "                    board, written, renamed_to, errors\n\n"
     << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
     << "then the board of merged solutions, one line per row (a space where the\n"
     << "solutions differ or nothing was found).\n"
-    << "Exit status: 0 all files analysed, 1 a file could not be read or was refused for\n"
-    << "analysis (the reason goes to stderr), 2 usage error.\n";
+    << "A file the analysis could not write or rename (a snapshot, a \"仮\" file, the\n"
+    << "\"Perfect-\" rename) is reported on standard error with its name, and under\n"
+    << "\"errors\" in the JSON line; the analysis of the other files goes on.\n"
+    << "Exit status: 0 all files analysed and every file written, 1 a file could not be\n"
+    << "read or was refused for analysis (the reason goes to stderr; this wins over 3),\n"
+    << "2 usage error, 3 a file could not be written or renamed.\n";
   return u.str();
 }
 
@@ -176,6 +189,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
       status = 1;
     }
     const std::string verdict = VerdictText(r.verdict);
+    for (const std::string& e : r.errors) std::cerr << info.name << ": " << e << "\n";
+    if (!r.errors.empty() && status == 0) status = 3;
     if (json) {
       char msbuf[32];
       std::snprintf(msbuf, sizeof msbuf, "%.3f", ms);
@@ -185,8 +200,9 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
                 << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
                 << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
                 << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
-                << ",\"written\":" << JsonList(run.Folder().written) << ",\"renamed_to\":"
-                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to)) << "}\n";
+                << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
+                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
+                << ",\"errors\":" << JsonList(r.errors) << "}\n";
     } else {
       std::cout << file << ": " << (verdict.empty() ? "not analysed" : verdict)
                 << " solutions=" << run.search.solution_count << (r.cut_off ? " cut-off" : "")

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -113,39 +114,107 @@ std::string WorkFolder::FreeName(const std::string& name) const {
   return name;
 }
 
+namespace {
+
+// "name.txt" with "-k" before ".txt".
+std::string Numbered(const std::string& name, int k) {
+  static const std::string kExt = ".txt";
+  const bool has_ext = name.size() > kExt.size() && name.compare(name.size() - kExt.size(), kExt.size(), kExt) == 0;
+  const std::string stem = has_ext ? name.substr(0, name.size() - kExt.size()) : name;
+  return stem + "-" + std::to_string(k) + (has_ext ? kExt : "");
+}
+
+// More files of one name than anyone keeps: beyond it something is wrong.
+constexpr int kMaxNumbered = 9999;
+
+std::atomic<unsigned> g_temp_counter{0};
+
+}  // namespace
+
+std::string WorkFolder::WriteTemp(const std::string& bytes, const std::string& target) const {
+  std::error_code ec;
+  fs::create_directories(Folder(), ec);
+  if (ec) throw FileError(target, 0, 0, "フォルダ" + Folder().string() + "を作れません（" + ec.message() + "）");
+  // The bytes go to a file of a name no one else uses and are moved into
+  // place whole, so that a failed write never leaves a half-written file
+  // under the real name and never touches a file that is there.
+  for (;;) {
+    const std::string tmp = PathOf(".writing-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++));
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw FileError(target, 0, 0, std::string("ファイルを作れません（") + std::strerror(errno) + "）");
+    }
+    size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+      ::unlink(tmp.c_str());
+      throw FileError(target, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
+    }
+    return tmp;
+  }
+}
+
 std::string WorkFolder::Write(const FileImage& file, SameName same) {
   const std::string name = same == SameName::kAvoid ? FreeName(file.name) : file.name;
   const std::string path = PathOf(name);
   if (no_save) return path;
-  std::error_code ec;
-  fs::create_directories(Folder(), ec);
-  if (ec) throw FileError(Folder().string(), 0, 0, "フォルダを作れません（" + ec.message() + "）");
-  // Write beside the target and move it into place, so that a failed write
-  // never leaves a half-written file under the real name.
-  const std::string tmp = path + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError(path, 0, 0, "ファイルを作れません");
-    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(tmp, ec);
-      throw FileError(path, 0, 0, "ファイルに書き込めません");
-    }
-  }
+  const std::string tmp = WriteTemp(file.bytes, path);
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    fs::remove(tmp, ec);
-    throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(errno) + "）");
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
   }
   written.push_back(path);
   return path;
 }
 
+std::string WorkFolder::WriteNew(const FileImage& file, SameName same) {
+  const std::string name = same == SameName::kAvoid ? FreeName(file.name) : file.name;
+  if (no_save) return PathOf(name);
+  const std::string tmp = WriteTemp(file.bytes, PathOf(name));
+  for (int k = 1; k <= kMaxNumbered; ++k) {
+    const std::string path = PathOf(k == 1 ? name : Numbered(name, k));
+    // The move fails when anything holds the name, even a file that
+    // appeared since the name was chosen.
+    if (RenameNoReplace(tmp, path)) {
+      written.push_back(path);
+      return path;
+    }
+    if (errno != EEXIST) {
+      const int err = errno;
+      ::unlink(tmp.c_str());
+      throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
+    }
+  }
+  ::unlink(tmp.c_str());
+  throw FileError(PathOf(name), 0, 0, "空いている名前がなく書き込めません");
+}
+
 std::string WorkFolder::RenamePerfect(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
-  if (name.empty() || name[0] == 'P') return "";
+  if (name.empty() || name.rfind("Perfect-", 0) == 0) return "";
   const std::string to = PerfectPath(path);
-  if (no_save || !RenameNoReplace(path, to)) return "";
+  if (no_save) return "";
+  if (!RenameNoReplace(path, to)) {
+    // A name that is taken keeps both files as they are, and a file that is
+    // gone has nothing to rename: neither is an error.
+    const int err = errno;
+    std::error_code ec;
+    if (err == EEXIST || !fs::exists(path, ec) || fs::exists(to, ec)) return "";
+    throw FileError(path, 0, 0,
+                    "名前を" + fs::path(to).filename().string() + "に変えられません（" + std::strerror(err) + "）");
+  }
   renamed_to = to;
   return to;
 }

@@ -80,7 +80,8 @@ class WorkFolder {
 
   // When set, nothing is written, renamed or deleted; names are still made.
   bool no_save = false;
-  // What was written and renamed since the last ClearRecord.
+  // What was written (in order, once per write) and renamed since the last
+  // ClearRecord.
   std::vector<std::string> written;
   std::string renamed_to;
   void ClearRecord() {
@@ -91,14 +92,24 @@ class WorkFolder {
   // Creates the root and the WorkFolder when missing, then the file. Returns
   // the path written. Throws FileError.
   std::string Write(const FileImage& file, SameName same = SameName::kReplace);
+  // As Write, for the files a run leaves (snapshots, "仮" files): never
+  // replaces anything. When the name `same` picks is taken, the first free
+  // of "-2", "-3", ... before ".txt" is used; the name's first bytes stay,
+  // so a snapshot's name still reads as one. Throws FileError.
+  std::string WriteNew(const FileImage& file, SameName same = SameName::kReplace);
   // "Perfect-" rename of a file; returns the new path, or "" when nothing
-  // was renamed (name already starts with "P", missing file, name taken).
+  // was renamed (name already starts with "Perfect-", missing file, name
+  // taken). Throws FileError when the file is there, the new name is free
+  // and the rename still fails.
   std::string RenamePerfect(const std::string& path);
   // Deletes a file this program wrote (a rotated snapshot).
   void Remove(const std::string& path);
 
  private:
   std::string FreeName(const std::string& name) const;
+  // Creates the folders and writes `bytes` to a new file of its own in the
+  // WorkFolder; returns its path. `target` names the file in errors.
+  std::string WriteTemp(const std::string& bytes, const std::string& target) const;
   fs::path root_;
   std::string folder_;
 };

@@ -129,11 +129,8 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
     stack_.top = 1;
     r.PushNext(*this);
     if (stack_.top < 2) return;
-  } else {
-    // Converged state of the snapshot.
-    board_.CopyPlane(roles_.checkpoint, roles_.work);
-    if (stack_.top >= 2) r.PushNext(*this);
-    if (stack_.top < 2 || run_state == 0) return;
+  } else if (!NextCell(r)) {  // from the converged state of the snapshot
+    return;
   }
   for (;;) {
     changed = 2;
@@ -151,9 +148,7 @@ void TrialSearch::RunFrom(bool fresh, SearchRules& r, const Loop& loop) {
       }
       if (run_state == 0) return;
     }
-    board_.CopyPlane(roles_.checkpoint, roles_.work);
-    if (stack_.top >= 2) r.PushNext(*this);
-    if (stack_.top < 2 || run_state == 0) return;
+    if (!NextCell(r)) return;
   }
 }
 
@@ -233,7 +228,9 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
     if (descend) {
       if (cs.AllAssigned()) {
         cs.WriteAssigned(board_, roles_.work);
-        if (CountSolution() == Counted::kGaveUp) return;
+        // Cells outside the search that break the variant's completeness
+        // (a digit it never counts) leave this board a dead end.
+        if (rules->Complete(roles_.work) && CountSolution() == Counted::kGaveUp) return;
         descend = false;
         continue;
       }
@@ -282,6 +279,26 @@ void TrialSearch::RunCandidates(bool fresh, const Loop& loop) {
       --stack_.top;
     }
   }
+}
+
+bool TrialSearch::NextCell(SearchRules& r) {
+  board_.CopyPlane(roles_.checkpoint, roles_.work);
+  if (stack_.top >= 2) {
+    const int before = stack_.top;
+    r.PushNext(*this);
+    // Nothing left to guess on a board that is not complete (a digit the
+    // variant never counts, say): no guess can change that, so the top guess
+    // fails. Otherwise the same step would be repeated for ever. A complete
+    // board here is the solution just counted, whose top guess has already
+    // moved on.
+    if (run_state != 0 && stack_.top == before && !r.Complete(roles_.work)) {
+      Conflict();
+      // Conflict restored the base and the stack into the WorkPlane; the
+      // next cell starts from there, not from the failed guess's deductions.
+      board_.CopyPlane(roles_.checkpoint, roles_.work);
+    }
+  }
+  return stack_.top >= 2 && run_state != 0;
 }
 
 }  // namespace fw

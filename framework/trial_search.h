@@ -50,6 +50,9 @@ class SearchRules {
   // Called before every trial of either search (a TrialStep, or a digit
   // tried by the candidate search): a seam for tests that hold a run.
   virtual void BeforeTrial() {}
+  // Whether `plane` counts as a complete board by the variant's own rule.
+  // With no cell left to guess, an incomplete board is a dead end.
+  virtual bool Complete(int plane) const = 0;
   // Text and drawing hooks of the solution handling.
   virtual void OnSolutionCounted(int /*count*/) {}
   virtual void OnFurtherSolution(int /*count*/) {}
@@ -138,6 +141,9 @@ class TrialSearch {
   bool candidates_active_ = false;
   bool top_pending_ = false;  // the top guess is on the stack, not yet tried
   std::vector<int> level_cell_, level_mark_, try_mark_;
+  // Keeps the converged state and pushes the next cell. False when the
+  // search is over.
+  bool NextCell(SearchRules& rules);
 
   CellBoard& board_;
   PlaneRoles roles_;

@@ -96,6 +96,7 @@ class Model : public fw::RunVariant {
   void FileWritten(const std::string& path) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void ReportError(const std::string& message) override { controls->ShowMessage(message); }
+  void EditedPuzzleNotSaved() override { controls->SetText(kLabel1, "書き込みあり"); }
   void OnSolutionCounted(int count) override;
   void OnFurtherSolution(int count) override;
   void OnCutOff() override;

@@ -160,9 +160,9 @@ void Solver::EndOfRunSave(bool complete) {
   board.CopyPlane(kRoles.given, kRoles.work);
   run->provisional_flag = 1;
   try {
-    run->SavePuzzle();
+    run->SaveResult();
   } catch (const fw::FileError& e) {
-    ReportError(e.what());
+    run->ReportError(e.what());
   }
 }
 

@@ -48,6 +48,9 @@ class RunDisplay {
   // After every TrialStep that passed its checks: the stack and the filled count.
   virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
   virtual void Error(const std::string& /*message*/) {}
+  // The edited puzzle could not be saved, so no run started: it is still
+  // an edited one.
+  virtual void EditedPuzzleNotSaved() {}
 };
 
 // What a file holds, read and checked before anything on the board changes.
@@ -108,6 +111,9 @@ class Solver : public fw::RunVariant {
   void EndOfRunSave(bool complete) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void ReportError(const std::string& message) override;
+  void EditedPuzzleNotSaved() override {
+    if (display) display->EditedPuzzleNotSaved();
+  }
   void OnCutOff() override;
   void ClearResults() override;
   void DrawStatus(int elapsed, int solutions) override;

@@ -283,6 +283,10 @@ void BoardView::SolutionCounted(int count) {
   StatusText(20, -1, CountText(count), 13, kTrialGreen);
 }
 
+void BoardView::EditedPuzzleNotSaved() {
+  if (controls_) controls_->SetText(kLabel1, "書き込みあり");
+}
+
 void BoardView::CutOff() {
   // After the count, which from four digits on reaches past x = 110.
   const int count = program_.run.search.solution_count;

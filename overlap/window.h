@@ -89,6 +89,7 @@ class BoardView : public RunDisplay {
   void CutOff() override;
   void TrialLine(const fw::TrialSearch& s, int filled) override;
   void Error(const std::string& message) override;
+  void EditedPuzzleNotSaved() override;
 
  private:
   // The cells' digits, each cell showing the last of its layers. `progress`:

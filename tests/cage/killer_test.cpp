@@ -244,6 +244,9 @@ TEST(Killer, TooManySolutionsStopAtNinetyNine) {
   EXPECT_EQ(program.model.Label(3).size(), std::string("仮定数").size() + 4);
   // Abandoned: no "仮" file; the puzzle file saved at the start is all.
   EXPECT_EQ(root.Files().size(), 1u);
+  // The board keeps the values the solutions found share.
+  EXPECT_EQ(program.model.BoardRows(cage::kWorkPlane), program.run.result.board);
+  EXPECT_NE(program.run.result.board, std::vector<std::string>(9, std::string(9, ' ')));
 }
 
 // Stops a run after `steps` trial steps and resumes it from its snapshot.
@@ -372,6 +375,44 @@ TEST(CommandLine, TimeLimitStopsAndTheSnapshotResumes) {
   EXPECT_NE(out.find(JsonBoard(truth.common)), std::string::npos) << out;
   // Several solutions: the common values are saved as a "仮" puzzle.
   EXPECT_NE(out.find("仮.txt"), std::string::npos) << out;
+}
+
+// Puzzles saved and analysed in one second get names made from the same
+// date and time: each run's snapshot or "仮" file is still a file of its own.
+TEST(CommandLine, RunsInOneSecondKeepEveryFile) {
+  const TempRoot root("cli_names");
+  const Plain t01 = cage_test::LoadFixture("killer_t01.txt");
+  const Plain a01 = cage_test::LoadFixture("killer_a01.txt");
+  const Plain puzzles[] = {WithoutCages(t01, {14, 15}), WithoutCages(t01, {14, 15, 16, 22, 23, 27}),
+                           WithoutCages(a01, {15, 16, 22, 23, 27, 28})};
+  std::vector<std::string> files;
+  int k = 0;
+  for (const Plain& p : puzzles) {
+    cage::CageProgram program(root.Path() / ("in" + std::to_string(++k)));
+    cage_test::ToModel(p, program.model);
+    files.push_back(program.run.SavePuzzle());
+  }
+  for (const bool stop : {true, false}) {
+    std::vector<std::string> args = {"--root", root.Path().string(), "--json"};
+    // The step-by-step search stops after its first step; the candidate
+    // search solves these without a stop to take.
+    if (stop) args.insert(args.end(), {"--search", "classic", "--time-limit", "0"});
+    args.insert(args.end(), files.begin(), files.end());
+    int status = -1;
+    const std::string out = AnalyseCommand(args, &status);
+    EXPECT_EQ(status, 0);
+    std::set<std::string> written;
+    for (size_t b = 0; (b = out.find("\"written\":[\"", b)) != std::string::npos;) {
+      b += 12;
+      const std::string path = out.substr(b, out.find('"', b) - b);
+      EXPECT_EQ(fw::IsSnapshotPath(path), stop) << path;
+      EXPECT_EQ(path.find("仮") != std::string::npos, !stop) << path;
+      EXPECT_TRUE(fs::exists(path)) << path;
+      written.insert(path);
+    }
+    EXPECT_EQ(written.size(), 3u) << "stop=" << stop << "\n" << out;
+    for (const std::string& f : written) fs::remove(f);
+  }
 }
 
 }  // namespace

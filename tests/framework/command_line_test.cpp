@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "tiny_latin.h"
 
@@ -67,7 +69,8 @@ TEST(CommandLine, AnalysesEveryFileAndReportsTheUnreadableOne) {
                      "\"stopped\":false,\"elapsed_seconds\":0,\"analysis_ms\":"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("\"board\":[\"123\",\"231\",\"312\"],\"written\":[],\"renamed_to\":\"" + perfect + "\"}"),
+  EXPECT_NE(out.find("\"board\":[\"123\",\"231\",\"312\"],\"written\":[],\"renamed_to\":\"" + perfect +
+                     "\",\"errors\":[]}"),
             std::string::npos)
       << out;
   EXPECT_TRUE(fs::exists(perfect));
@@ -76,6 +79,103 @@ TEST(CommandLine, AnalysesEveryFileAndReportsTheUnreadableOne) {
   EXPECT_EQ(fw::AnalyseMain(Info(), {"--no-save", perfect}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             perfect + ": かんぺき solutions=0 elapsed=0s\n123\n231\n312\n");
+  fs::remove_all(root);
+}
+
+// The strings of the JSON list `key` in `line`.
+std::vector<std::string> JsonStrings(const std::string& line, const std::string& key) {
+  std::vector<std::string> out;
+  const size_t at = line.find("\"" + key + "\":[");
+  if (at == std::string::npos) return out;
+  const size_t end = line.find(']', at);
+  for (size_t b = line.find('"', at + key.size() + 3); b < end; b = line.find('"', b + 1)) {
+    const size_t e = line.find('"', b + 1);
+    out.push_back(line.substr(b + 1, e - b - 1));
+    b = e;
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1) lines.push_back(out.substr(b, e - b));
+  return lines;
+}
+
+TEST(CommandLine, FilesOfOneNameWrittenInOneSecondAreAllKept) {
+  // Three puzzles that share the name their files are made from (the first
+  // row), each with several solutions: three "仮" files, or three snapshots.
+  const fs::path root = fs::temp_directory_path() / ("cli_names_" + std::to_string(::getpid()));
+  for (const bool stop : {false, true}) {
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    std::vector<std::string> args = {"--root", root.string(), "--json"};
+    if (stop) args.insert(args.end(), {"--time-limit", "0"});
+    int k = 0;
+    for (const char* second_row : {"0000", "3000", "0010"}) {
+      const std::string file = (root / "in" / ("p" + std::to_string(++k) + ".txt")).string();
+      std::ofstream(file, std::ios::binary) << "4\r\n1200\r\n" << second_row << "\r\n0000\r\n0000\r\n";
+      args.push_back(file);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fw::AnalyseMain(Info(), args), 0);
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(lines.size(), 3u);
+    std::set<std::string> written;
+    for (const std::string& line : lines) {
+      const std::vector<std::string> w = JsonStrings(line, "written");
+      ASSERT_EQ(w.size(), 1u) << line;
+      EXPECT_EQ(fw::IsSnapshotPath(w[0]), stop) << w[0];
+      EXPECT_TRUE(fs::exists(w[0])) << w[0];
+      written.insert(w[0]);
+    }
+    EXPECT_EQ(written.size(), 3u) << "stop=" << stop << ": one file per run";
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "tiny"), fs::directory_iterator()), 3) << "stop=" << stop;
+  }
+  fs::remove_all(root);
+}
+
+TEST(CommandLine, FilesThatCannotBeWrittenAreReportedAndFailTheExit) {
+  // A regular file where the work folder should be (permissions do not
+  // stop root), or a "Perfect-" name longer than a name may be.
+  const fs::path root = fs::temp_directory_path() / ("cli_errors_" + std::to_string(::getpid()));
+  const struct {
+    const char* what;
+    const char* puzzle;  // rows of a 4 x 4 puzzle
+    bool time_limit;
+    std::string name;    // of the puzzle file
+    bool block_folder;
+    const char* error;   // in the message, besides the file's name
+  } cases[] = {
+      {"snapshot", "1200\r\n0000\r\n0000\r\n0000", true, "p.txt", true, "Break-0-tiny4_1200.txt"},
+      {"仮 file", "1200\r\n0000\r\n0000\r\n0000", false, "p.txt", true, "tiny4_1200仮.txt"},
+      {"rename", "1234\r\n2143\r\n3412\r\n4300", false, std::string(250, 'q') + ".txt", false,
+       "に変えられません"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(root / "in");
+    if (c.block_folder) std::ofstream(root / "tiny") << "not a folder";
+    const std::string file = (root / "in" / c.name).string();
+    std::ofstream(file, std::ios::binary) << "4\r\n" << c.puzzle << "\r\n";
+    std::vector<std::string> args = {"--root", root.string(), "--json", file};
+    if (c.time_limit) args.insert(args.begin(), {"--time-limit", "0"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = fw::AnalyseMain(Info(), args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 3) << c.what;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.block_folder ? (root / "tiny").string() : c.name), std::string::npos) << c.what << ": " << err;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    const std::vector<std::string> errors = JsonStrings(lines[0], "errors");
+    ASSERT_EQ(errors.size(), 1u) << c.what << ": " << lines[0];
+    EXPECT_NE(err.find(errors[0]), std::string::npos) << c.what;
+    EXPECT_TRUE(JsonStrings(lines[0], "written").empty()) << c.what;
+    EXPECT_TRUE(fs::exists(file)) << c.what;
+  }
   fs::remove_all(root);
 }
 

@@ -64,6 +64,42 @@ TEST(Files, AllLettersTakenReplacesX) {
   fs::remove_all(root);
 }
 
+TEST(Files, WriteNewNeverReplacesAnything) {
+  const fs::path root = TempRoot("new");
+  fw::WorkFolder folder(root, "w");
+  const fs::path w = root / "w";
+  fs::create_directories(w / "Break-0-x-2.txt");  // a folder on one of the names
+  Put(w / "Break-0-x.txt", "theirs");
+  const struct {
+    fw::FileImage file;
+    fw::SameName same;
+    const char* name;
+  } cases[] = {
+      {{"Break-0-x.txt", "1"}, fw::SameName::kReplace, "Break-0-x-3.txt"},
+      {{"Break-0-x.txt", "2"}, fw::SameName::kReplace, "Break-0-x-4.txt"},
+      {{"new.txt", "3"}, fw::SameName::kReplace, "new.txt"},
+      {{"new.txt", "4"}, fw::SameName::kAvoid, "newa.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.WriteNew(c.file, c.same);
+    EXPECT_EQ(fs::path(path).filename(), c.name);
+    EXPECT_EQ(fw::ReadWholeFile(path), c.file.bytes) << c.name;
+  }
+  EXPECT_TRUE(fw::IsSnapshotPath(folder.written[0])) << "the name still reads as a snapshot's";
+  EXPECT_EQ(fw::ReadWholeFile((w / "Break-0-x.txt").string()), "theirs");
+  EXPECT_TRUE(fs::is_directory(w / "Break-0-x-2.txt"));
+  // Every letter taken: the "x" name is taken too, and kept.
+  for (char c = 'a'; c <= 'x'; ++c) Put(w / (std::string("p") + c + ".txt"), "theirs");
+  Put(w / "p.txt", "theirs");
+  EXPECT_EQ(fs::path(folder.WriteNew({"p.txt", "mine"}, fw::SameName::kAvoid)).filename(), "px-2.txt");
+  EXPECT_EQ(fw::ReadWholeFile((w / "px.txt").string()), "theirs");
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(w)) entries += e.path().filename().string()[0] != '.';
+  EXPECT_EQ(entries, static_cast<size_t>(std::distance(fs::directory_iterator(w), fs::directory_iterator())))
+      << "no temporary file is left";
+  fs::remove_all(root);
+}
+
 TEST(Files, NoSaveWritesRenamesAndDeletesNothing) {
   const fs::path root = TempRoot("nosave");
   fw::WorkFolder folder(root, "w");
@@ -89,6 +125,28 @@ TEST(Files, PerfectRenameNeverOverwrites) {
   const std::string p = folder.Write({"Perfect-c.txt", "x"});
   EXPECT_EQ(folder.RenamePerfect(p), "") << "already marked";
   EXPECT_FALSE(fw::RenameNoReplace((root / "w" / "missing.txt").string(), (root / "w" / "z.txt").string()));
+  fs::remove_all(root);
+}
+
+TEST(Files, OnlyTheWholePrefixMarksAFileAsPerfect) {
+  const fs::path root = TempRoot("prefix");
+  fw::WorkFolder folder(root, "w");
+  const struct {
+    const char* name;
+    const char* renamed;  // "" when the name stays
+  } cases[] = {
+      {"P.txt", "Perfect-P.txt"},
+      {"Puzzle.txt", "Perfect-Puzzle.txt"},
+      {"Perfectly.txt", "Perfect-Perfectly.txt"},
+      {"Perfect-x.txt", ""},
+      {"Perfect-Break-1-x.txt", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.Write({c.name, "x"});
+    const std::string to = folder.RenamePerfect(path);
+    EXPECT_EQ(to.empty() ? "" : fs::path(to).filename().string(), c.renamed) << c.name;
+    EXPECT_TRUE(fs::exists(root / "w" / (*c.renamed ? c.renamed : c.name))) << c.name;
+  }
   fs::remove_all(root);
 }
 

@@ -76,6 +76,96 @@ TEST_F(RunTest, GivensThatBreakARuleAreBadNeverPerfect) {
   EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_113.txt"})) << "not renamed";
 }
 
+TEST_F(RunTest, ABoardThatCanNeverBeCompleteEndsBad) {
+  // Fresh and resumed: the run ends with its verdict instead of guessing on.
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  p.variant.stray_digit = true;
+  p.variant.on_trial_step = [&] {
+    if (p.variant.trial_steps == 3) p.run.Stop();
+    if (p.variant.trial_steps > 100000) p.run.Stop();
+  };
+  p.run.RunHere();
+  ASSERT_TRUE(p.run.result.stopped);
+  ASSERT_EQ(p.run.Folder().written.size(), 1u);
+  TinyProgram q(root, 4);
+  q.Load(p.run.Folder().written[0]);
+  q.variant.stray_digit = true;
+  q.variant.on_trial_step = [&] {
+    if (q.variant.trial_steps > 100000) q.run.Stop();
+  };
+  q.run.RunHere();
+  EXPECT_FALSE(q.run.result.stopped) << "the search never ended";
+  EXPECT_EQ(q.run.result.verdict, fw::VerdictKind::kBad);
+  EXPECT_EQ(q.run.search.solution_count, 0);
+}
+
+// The cells on which every board of `boards` agrees; `givens` where none was found.
+std::vector<std::string> Common(const std::vector<std::vector<std::string>>& boards,
+                                std::vector<std::string> givens) {
+  if (boards.empty()) return givens;
+  std::vector<std::string> out = boards[0];
+  for (const auto& b : boards)
+    for (size_t y = 0; y < out.size(); ++y)
+      for (size_t x = 0; x < out[y].size(); ++x)
+        if (b[y][x] != out[y][x]) out[y][x] = ' ';
+  return out;
+}
+
+TEST_F(RunTest, AStoppedOrCutOffRunShowsTheGivensAndTheCommonValues) {
+  const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
+  const std::vector<std::string> givens = {"1   ", "    ", "    ", "   2"};
+  struct Case {
+    const char* what;
+    int give_up_at;
+    int stop_at_solutions;  // -1: never stop
+  } cases[] = {{"cut off at 3", 3, -1}, {"stopped after 2", 100, 2}, {"stopped before any", 100, 0}};
+  for (const Case& c : cases) {
+    TinyProgram p(root, 4);
+    p.Load(path);
+    p.run.search.give_up_at = c.give_up_at;
+    p.variant.on_trial_step = [&] {
+      if (c.stop_at_solutions >= 0 && p.run.search.solution_count >= c.stop_at_solutions) p.run.Stop();
+    };
+    p.run.RunHere();
+    ASSERT_EQ(p.run.search.run_state, 0) << c.what;
+    ASSERT_EQ(p.variant.solutions_seen.size(), static_cast<size_t>(c.give_up_at == 3 ? 3 : c.stop_at_solutions))
+        << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.work), Common(p.variant.solutions_seen, givens)) << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.start), givens) << c.what;
+    EXPECT_EQ(p.variant.BoardRows(kRoles.given), givens) << c.what << ": the puzzle stays as it was";
+    for (const std::string& f : Files()) EXPECT_EQ(f.find("仮"), std::string::npos) << c.what << ": " << f;
+  }
+}
+
+TEST_F(RunTest, AnEditThatCannotBeSavedStartsNoRun) {
+  // The loaded puzzle is solved by deduction: a run would rename it.
+  const std::string loaded = WritePuzzle({"12.", "2..", "..."});
+  TinyProgram p(root);
+  p.Load(loaded);
+  p.variant.board(3, 1, kRoles.given) = 3;  // the edit changes the file name
+  p.run.edited_flag = 1;
+  fs::create_directories(root / "tiny" / "tiny3_123.txt");  // a folder sits on it
+  p.run.RunHere();
+  EXPECT_FALSE(p.run.result.analysed);
+  EXPECT_EQ(p.run.result.verdict, fw::VerdictKind::kNone);
+  EXPECT_EQ(p.run.edited_flag, 1) << "the puzzle is still an edited one";
+  EXPECT_EQ(p.variant.not_saved, 1);
+  ASSERT_EQ(p.variant.errors.size(), 1u);
+  EXPECT_NE(p.variant.errors[0].find("tiny3_123.txt"), std::string::npos) << p.variant.errors[0];
+  EXPECT_TRUE(fs::exists(loaded)) << "not renamed";
+  EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_120.txt", "tiny3_123.txt"}));
+  EXPECT_FALSE(p.run.Running());
+  EXPECT_EQ(p.variant.BoardRows(kRoles.given)[0], "123");
+
+  // Once the name is free the same run goes ahead.
+  fs::remove(root / "tiny" / "tiny3_123.txt");
+  p.run.RunHere();
+  EXPECT_TRUE(p.run.result.analysed);
+  EXPECT_EQ(p.run.edited_flag, 0);
+}
+
 TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
   const std::string path = WritePuzzle({"1...", "....", "....", "...2"});
   TinyProgram whole(root, 4);
@@ -125,6 +215,51 @@ TEST_F(RunTest, PeriodicSnapshotsKeepOnlyTheNewest) {
   EXPECT_GE(seconds, 200);
   EXPECT_GT(p.run.result.elapsed, 400) << "several periods passed";
   EXPECT_LE(p.run.result.elapsed - seconds, 230) << "the newest one is kept";
+}
+
+TEST_F(RunTest, ARunDeletesOnlyItsOwnSnapshots) {
+  // Two runs of one program on one puzzle, each with periodic snapshots and
+  // a stop; the second writes the first's names again.
+  const std::string path = WritePuzzle({"1...", "....", "....", "...."});
+  TinyProgram p(root, 4);
+  p.Load(path);
+  std::set<std::string> first_run;
+  for (int run = 0; run < 2; ++run) {
+    p.Load(path);
+    p.folder.ClearRecord();
+    p.variant.trial_steps = 0;
+    p.variant.on_trial_step = [&] {
+      p.clock.Advance(30);
+      if (p.variant.trial_steps == 16) p.run.Stop();
+    };
+    p.run.RunHere();
+    ASSERT_TRUE(p.run.result.stopped);
+    const std::vector<std::string>& written = p.folder.written;
+    ASSERT_GE(written.size(), 2u) << "periodic snapshots and the stop's";
+    for (const std::string& f : first_run) EXPECT_TRUE(fs::exists(f)) << run << ": " << f << " of the first run";
+    if (run == 0)
+      for (const std::string& f : written)
+        if (fs::exists(f)) first_run.insert(f);
+  }
+  EXPECT_FALSE(first_run.empty());
+
+  // A stop on a period's turn takes its snapshot twice in one second: the
+  // second replaces the run's own first, no copy is left beside it.
+  for (const std::string& f : first_run) fs::remove(f);
+  p.Load(path);
+  p.variant.on_trial_step = [&] {
+    p.clock.Advance(250);
+    p.run.Stop();
+  };
+  p.run.RunHere();
+  std::set<std::string> at_250;
+  for (const std::string& f : Files())
+    if (f.rfind("Break-", 0) == 0 && f.find("-2.txt") == std::string::npos) at_250.insert(f);
+  ASSERT_EQ(p.run.result.elapsed, 250);
+  EXPECT_EQ(at_250.size(), 1u);
+  size_t copies = 0;
+  for (const std::string& f : Files()) copies += f.rfind("Break-250-", 0) == 0;
+  EXPECT_EQ(copies, 1u);
 }
 
 TEST_F(RunTest, ResumedClockContinuesFromTheSnapshot) {

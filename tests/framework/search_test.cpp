@@ -9,7 +9,7 @@ using testing_variant::kRoles;
 using testing_variant::TinyLatin;
 
 // Runs the bare search on the givens of `v` (no run, no files).
-void Search(TinyLatin& v, int give_up_at = 100, bool candidates = false) {
+void Search(TinyLatin& v, int give_up_at = 100, const fw::TrialSearch::Loop& loop = {}, bool candidates = false) {
   fw::TrialSearch s(v.board, kRoles, v.stack);
   v.candidates = candidates;
   s.max_digit = v.n;
@@ -18,7 +18,7 @@ void Search(TinyLatin& v, int give_up_at = 100, bool candidates = false) {
   v.board.CopyPlane(kRoles.work, kRoles.given);
   v.FirstDeduction();
   v.board.CopyPlane(kRoles.solution, kRoles.work);
-  s.RunFresh(v, {});
+  s.RunFresh(v, loop);
   v.run_solutions = s.solution_count;
   v.run_cut_off = s.cut_off;
 }
@@ -158,7 +158,7 @@ TEST(CandidateSearch, CountsAndMergesAsTheStepByStepSearch) {
       ++x;
     }
     Search(classic, 1000);
-    Search(fast, 1000, true);
+    Search(fast, 1000, {}, true);
     EXPECT_EQ(fast.run_solutions, classic.run_solutions) << text;
     for (int y = 1; y <= n; ++y)
       for (int x = 1; x <= n; ++x)
@@ -199,6 +199,23 @@ TEST(CandidateSearch, PropagatesUnitsPairsAndSums) {
   EXPECT_FALSE(c.AllAssigned());
   // No digit can be both below 2 and above 3.
   EXPECT_FALSE(c.Restrict(5, fw::Mask(1 << 1)) && c.Propagate());
+}
+
+
+TEST(TrialSearch, NoCellLeftOnABoardThatIsNotCompleteFailsTheGuess) {
+  // Every cell gets filled, yet no board counts as complete: each full
+  // board is a dead end, and the search runs out having found nothing.
+  for (int n : {3, 4}) {
+    TinyLatin v(n);
+    v.stray_digit = true;
+    int steps = 0;
+    fw::TrialSearch::Loop loop;
+    loop.stop_wanted = [&] { return ++steps > 100000; };
+    Search(v, 100, loop);
+    EXPECT_LE(steps, 100000) << n << ": the search repeats one step for ever";
+    EXPECT_EQ(v.run_solutions, 0) << n;
+    EXPECT_LT(v.stack.top, 2) << n << ": every digit of the first cell was tried";
+  }
 }
 
 int g_gaps = 0;

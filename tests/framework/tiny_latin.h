@@ -26,6 +26,9 @@ class TinyLatin : public fw::RunVariant {
   fw::GuessStack stack;
   std::function<void()> on_trial_step;  // called at the start of every TrialStep
   bool skip_duplicate_test = false;     // makes the variant's own tests incomplete
+  // A digit that no board cell holds and no guess can clear (as a digit
+  // outside every grid): no board ever counts as complete.
+  bool stray_digit = false;
   int trial_steps = 0;
   int run_solutions = 0;  // results of a bare search
   bool run_cut_off = false;
@@ -68,7 +71,7 @@ class TinyLatin : public fw::RunVariant {
         continue;
       }
       s.run_state = 2;
-      if (filled != n * n) return;
+      if (filled != n * n || stray_digit) return;
       s.SolutionFound();
       if (s.run_state == 0) return;
     }
@@ -112,7 +115,7 @@ class TinyLatin : public fw::RunVariant {
     return true;
   }
   int CellTotal() const override { return n * n; }
-  int CountFilled(int plane) const override { return board.CountNonZero(plane); }
+  int CountFilled(int plane) const override { return board.CountNonZero(plane) - (stray_digit ? 1 : 0); }
   int CountDigits(int plane) const override { return board.CountInRange(plane, 1, n); }
 
   std::string Name() const {
@@ -197,7 +200,13 @@ class TinyLatin : public fw::RunVariant {
     shown_rename = renamed;
   }
   void OnCutOff() override { cut_off_figure = stack.Figure(100); }
+  void OnSolutionCounted(int) override { solutions_seen.push_back(BoardRows(kRoles.work)); }
+  std::vector<std::vector<std::string>> solutions_seen;  // every board counted, in order
+  void ReportError(const std::string& message) override { errors.push_back(message); }
+  void EditedPuzzleNotSaved() override { ++not_saved; }
   std::string shown_verdict, shown_rename;
+  std::vector<std::string> errors;
+  int not_saved = 0;
   int64_t cut_off_figure = -1;
 };
 

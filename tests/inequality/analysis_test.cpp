@@ -206,4 +206,28 @@ TEST_F(Analysis, VerdictLabelsAndTheFilesARunLeaves) {
   EXPECT_EQ(fs::path(q->run.Folder().written[0]).filename().string(), "4不等式12仮.txt");
 }
 
+TEST_F(Analysis, AnEditThatCannotBeSavedStartsNoRun) {
+  fs::create_directories(root / "数独不等式");
+  const fs::path puzzle = root / "数独不等式" / "6不等式5＜3.txt";
+  fs::copy_file(Fixture("plain_08.txt"), puzzle);
+  ineq::Program p(Kind::kPlain, root);
+  p.Load(puzzle.string());
+  // An edit, and a folder where the edited puzzle would be saved.
+  p.model.board(1, 1, kRoles.given) = static_cast<int16_t>(p.model.board(1, 1, kRoles.given) == 1 ? 2 : 1);
+  p.run.edited_flag = 1;
+  p.run.provisional_flag = 0;
+  const fs::path blocked = root / "数独不等式" / p.model.PuzzleName();
+  ASSERT_NE(blocked, puzzle);
+  fs::create_directories(blocked);
+  p.run.RunHere();
+  auto& controls = static_cast<fw::MemoryControls&>(*p.model.controls);
+  ASSERT_EQ(controls.messages.size(), 1u);
+  EXPECT_NE(controls.messages[0].find(blocked.filename().string()), std::string::npos) << controls.messages[0];
+  EXPECT_EQ(controls.Text(ineq::kLabel1), "書き込みあり");
+  EXPECT_EQ(controls.Text(ineq::kLabel2), "") << "no verdict";
+  EXPECT_EQ(p.run.edited_flag, 1);
+  EXPECT_TRUE(fs::exists(puzzle)) << "the file loaded before the edit keeps its name";
+  EXPECT_TRUE(p.run.Folder().written.empty());
+}
+
 }  // namespace

@@ -76,6 +76,9 @@ TEST_F(Engine, EmptyFourByFourStopsAtOneHundredSolutions) {
   EXPECT_EQ(labels.Text(ineq::kLabel3), "仮定数" + std::to_string(p->model.stack.Figure(100)));
   EXPECT_GE(p->model.stack.Figure(100), 1000000) << "the figure holds the digits of entries 2..5";
   EXPECT_EQ(labels.Text(ineq::kLabel2), "ばっど");
+  // The board keeps the values the solutions found share.
+  EXPECT_EQ(p->model.BoardRows(ineq::kRoles.work), p->run.result.board);
+  EXPECT_NE(p->run.result.board, std::vector<std::string>(4, "    ")) << "the first 100 squares share a cell";
 }
 
 TEST_F(Engine, LinkedEmptyThreeByThreeHasNoSolution) {

@@ -207,6 +207,48 @@ TEST(Verdicts, ADigitOutsideEveryGridNeverCompletes) {
   p->run.RunHere();
   EXPECT_EQ(p->run.search.solution_count, 0);
   EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kBad);
+
+  // A puzzle the search must fill: every full board of the grids is a dead
+  // end, whether the run starts fresh or resumes from a snapshot.
+  for (int stop_at : {0, 3}) {
+    TempRoot r;
+    auto q = MakeProgram(r.path);
+    q->Load(otest::CopyFixture(r.path, "cross_multi.txt"));
+    ASSERT_TRUE(q->SetGiven(1, 1, 5));
+    // The step-by-step search is the one that fills every covered cell; the
+    // candidate search knows at its start that the digit has no grid.
+    q->run.search.classic = true;
+    int steps = 0;
+    if (stop_at > 0) {
+      q->solver.before_trial_step = [&] {
+        if (++steps == stop_at) q->Stop();
+      };
+      q->run.RunHere();
+      ASSERT_TRUE(q->run.result.stopped);
+      const std::string snapshot = q->run.Folder().written.back();
+      q = MakeProgram(r.path);
+      q->Load(snapshot);
+      q->run.search.classic = true;
+    }
+    q->folder.no_save = true;
+    steps = 0;
+    q->solver.before_trial_step = [&] {
+      if (++steps == 20000) q->Stop();
+    };
+    q->run.RunHere();
+    EXPECT_FALSE(q->run.result.stopped) << stop_at << ": the search never ends";
+    EXPECT_EQ(q->run.search.solution_count, 0) << stop_at;
+    EXPECT_EQ(q->run.result.verdict, fw::VerdictKind::kBad) << stop_at;
+  }
+  // The candidate search: no solution either.
+  TempRoot r;
+  auto q = MakeProgram(r.path);
+  q->Load(otest::CopyFixture(r.path, "cross_multi.txt"));
+  ASSERT_TRUE(q->SetGiven(1, 1, 5));
+  q->folder.no_save = true;
+  q->run.RunHere();
+  EXPECT_EQ(q->run.search.solution_count, 0);
+  EXPECT_EQ(q->run.result.verdict, fw::VerdictKind::kBad);
 }
 
 TEST(Verdicts, UniqueBySearchRenamesTheLastSavedPuzzle) {

@@ -365,6 +365,36 @@ TEST(OverlapTrialLine, FigureIsTheFirstFourGuessDigits) {
   fs::remove_all(root);
 }
 
+TEST_F(OverlapWindowTest, ACutOffOrAStopLeavesTheGivensAndTheCommonValuesOnTheBoard) {
+  LoadFile(Copy("cross_multi.txt"));  // two solutions
+  const int givens = CellsShowing(fw::kBlack);
+  ASSERT_GT(givens, 0);
+  program().SetLimit(2);
+  Press(overlap::kButton1);
+  WaitForRun();
+  ASSERT_TRUE(run().result.cut_off);
+  int merged = 0;
+  for (const std::string& row : run().result.board)
+    for (char c : row) merged += c != ' ';
+  ASSERT_GT(merged, givens);
+  for (int pass = 0; pass < 2; ++pass) {  // as the run ended, then after "表示"
+    EXPECT_EQ(CellsShowing(overlap::kStartPink), givens) << pass;
+    EXPECT_EQ(CellsShowing(overlap::kSolutionBlue), merged - givens) << pass << ": the values both solutions share";
+    Press(overlap::kButton4);
+    ui::test::Flush();
+  }
+
+  // Stopped after its first step, before any solution (the step-by-step
+  // search: the candidate search needs too few steps on this puzzle).
+  program().SetLimit(100);
+  run().search.classic = true;
+  Press(overlap::kButton6);
+  Press(overlap::kButton1);
+  WaitForRun();
+  ASSERT_TRUE(run().result.stopped);
+  EXPECT_EQ(CellsShowing(overlap::kStartPink), givens);
+}
+
 TEST_F(OverlapWindowTest, FreeLayoutIsBuiltInFrameMode) {
   ui::test::ClickControl(*window, overlap::kListBox1, overlap::kFreeLayout);
   EXPECT_EQ(model().layout, overlap::kFreeLayout);
