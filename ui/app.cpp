@@ -12,7 +12,11 @@ namespace ui {
 int Main(const fw::ProgramInfo& info, int argc, char** argv, MakeWindow make_window) {
   std::filesystem::path root;
   if (const std::optional<int> status = fw::HandleCommandLine(info, argc, argv, &root)) return *status;
+  return RunWindow(info, argc, argv, root, std::move(make_window));
+}
 
+int RunWindow(const fw::ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root,
+              MakeWindow make_window) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(info.name));
   std::unique_ptr<MainWindow> window;

@@ -1,4 +1,5 @@
 #include "framework/command_line.h"
+#include "framework/window_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -177,6 +178,32 @@ TEST(CommandLine, FilesThatCannotBeWrittenAreReportedAndFailTheExit) {
     EXPECT_TRUE(fs::exists(file)) << c.what;
   }
   fs::remove_all(root);
+}
+
+// The window module is looked for next to the running executable only; when
+// it is missing or is no module at all, the program says which file and why,
+// and fails.
+TEST(CommandLine, WindowModuleMissingOrBrokenFails) {
+  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string missing = "tiny_missing_" + std::to_string(::getpid());
+  const std::string broken = "tiny_broken_" + std::to_string(::getpid());
+  std::ofstream(here / fw::WindowModuleName(broken)) << std::string(256, '#');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {missing, "No such file"},
+      {broken, "invalid ELF header"},
+  };
+  for (const auto& [name, why] : cases) {
+    fw::ProgramInfo info = Info();
+    info.name = name;
+    char arg0[] = "tiny_solver";
+    char* argv[] = {arg0, nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fw::OpenWindow(info, 1, argv, fs::temp_directory_path()), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find((here / fw::WindowModuleName(name)).string()), std::string::npos) << err;
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+  }
+  fs::remove(here / fw::WindowModuleName(broken));
 }
 
 }  // namespace

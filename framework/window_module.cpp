@@ -1,0 +1,42 @@
+#include "framework/window_module.h"
+
+#include <dlfcn.h>
+
+#include <iostream>
+#include <system_error>
+
+namespace fw {
+
+std::string WindowModuleName(const std::string& program) { return "lib" + program + "_window.so"; }
+
+int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << info.name << ": cannot find the program's own folder (/proc/self/exe): " << ec.message()
+              << "\n";
+    return 1;
+  }
+  const std::filesystem::path module = exe.parent_path() / WindowModuleName(info.name);
+  // RTLD_LOCAL: the module's copies of the shared code stay its own.
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    std::cerr << info.name << ": cannot load the window module " << module.string() << ": "
+              << (why ? why : "unknown error") << "\n";
+    return 1;
+  }
+  auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));
+  if (!entry) {
+    const char* why = ::dlerror();
+    std::cerr << info.name << ": the window module " << module.string() << " has no " << kWindowEntryName
+              << ": " << (why ? why : "unknown error") << "\n";
+    ::dlclose(handle);
+    return 1;
+  }
+  // The module stays loaded until the process ends: the toolkit's threads and
+  // exit handlers may still run code from it.
+  return entry(argc, argv, root.c_str());
+}
+
+}  // namespace fw

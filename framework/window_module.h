@@ -1,0 +1,29 @@
+#pragma once
+// A program's window lives in a shared module next to its executable and is
+// loaded only when the window is to open. The command line ("analyse",
+// "--help", "--version") then starts without loading and relocating the
+// toolkit's libraries, which would otherwise take far longer than a small
+// analysis.
+#include <filesystem>
+#include <string>
+
+#include "framework/command_line.h"
+
+namespace fw {
+
+// The one symbol a window module exports. Its arguments are plain C: the
+// module carries its own copy of the framework, so no C++ object crosses over.
+// `root` is the root folder the command line chose.
+inline constexpr char kWindowEntryName[] = "solver_window_main";
+using WindowEntry = int (*)(int argc, char** argv, const char* root);
+
+// "lib<program>_window.so".
+std::string WindowModuleName(const std::string& program);
+
+// Loads the program's window module from the folder of the running
+// executable (never from a path given by the environment or the arguments)
+// and runs the window. When the module is missing or does not load, says so
+// on stderr, naming the file, and returns 1.
+int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root);
+
+}  // namespace fw
