@@ -19,6 +19,10 @@ constexpr int kFrameDy = 22;
 constexpr int kClientWidth = 755;
 constexpr int kClientHeight = 541;
 constexpr int kStatusY = 520;       // the status line's texts
+// The palette's column and the verdict are cleared down to here: the status
+// line's texts that reach into the column (the cut-off text, the trial
+// line) stay whole.
+constexpr int kColumnBottom = 505;
 constexpr int kStatusBottom = 541;  // its texts (size 13) end above this
 constexpr int kStatusSize = 13;
 constexpr int kDigitSize = 10;
@@ -122,7 +126,7 @@ void BoardView::RedrawBoard() {
 }
 
 void BoardView::DrawPalette() {
-  canvas_->FillRect(505, 30, 700, kClientHeight, fw::kWhite);
+  canvas_->FillRect(505, 30, 700, kColumnBottom, fw::kWhite);
   DrawPaletteBoxes(kResetCyan);
 }
 
@@ -234,6 +238,7 @@ void BoardView::DrawElapsed(int elapsed) {
 
 void BoardView::RunStarting() {
   verdict_shown_ = false;
+  cut_off_shown_ = false;
   trial_drawn_ = {};
 }
 
@@ -282,7 +287,7 @@ void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
   // The run is over: the palette takes clicks again and replaces the guess
   // list; the verdict goes over its lower part.
   DrawPalette();
-  c.FillRect(513, 438, kClientWidth, kClientHeight, fw::kWhite);
+  c.FillRect(513, 438, kClientWidth, kColumnBottom, fw::kWhite);
   c.Text(515, 460, fw::VerdictText(v), kStatusSize, kVerdictBlue, false);
   if (v != fw::VerdictKind::kBad) c.Text(515, 480, "青・ピンクが答え", kStatusSize, kVerdictBlue, false);
   if (!path.empty()) ShowPath(path);
@@ -293,9 +298,15 @@ void BoardView::SolutionCounted(int count) {
   StatusText(20, -1, "仮定法" + std::to_string(count) + "回目", kStatusSize, kTrialGreen);
 }
 
-void BoardView::CutOff() { StatusText(420, -1, "多数解の為打ち切り", kStatusSize, kTrialGreen); }
+void BoardView::CutOff() {
+  // The trial line, which starts inside this text, is not drawn over it
+  // again: the search is over.
+  cut_off_shown_ = true;
+  StatusText(420, -1, "多数解の為打ち切り", kStatusSize, kTrialGreen);
+}
 
 void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
+  if (cut_off_shown_) return;
   // Once per trial would flood the window with drawing; ten times a second
   // shows the search moving just as well.
   const auto now = std::chrono::steady_clock::now();

@@ -119,6 +119,7 @@ class BoardView : public overlap::RunDisplay {
   // Set by the verdict: the run's last redraws show the board as it stands,
   // without the guess list over the verdict.
   std::atomic<bool> verdict_shown_{false};
+  std::atomic<bool> cut_off_shown_{false};
   std::atomic<int> shown_count_{0};
   std::atomic<int> preview_digit_{0};
   // The trial line is drawn at most every 100 ms (worker only).
