@@ -185,19 +185,19 @@ void BoardView::DrawCellLayers(bool progress) {
   const int count = program_.run.search.solution_count;
   for (int y = 1; y <= kField; ++y)
     for (int x = 1; x <= kField; ++x) {
-      // Each layer overdraws the one before, so only the last shows; one
-      // that blanks the square shows it white.
+      // Each layer overdraws the one before, so only the last shows. A cell
+      // where the solutions differ shows empty; outside every grid it keeps
+      // its shade, so the frame stays visible after several solutions.
       const int work = b(x, y, kRoles.work), given = b(x, y, kRoles.given);
       const int solution = b(x, y, kRoles.solution), start = b(x, y, kRoles.start);
       int value = 0;
-      uint32_t colour = fw::kBlack, background = CellBackground(x, y);
+      uint32_t colour = fw::kBlack;
       if (work != 0 && count == 0) value = work, colour = progress ? kWorkOlive : kWorkOrange;
       if (given != 0) value = given, colour = fw::kBlack;
       if (solution >= 1 && solution <= 9) value = solution, colour = progress ? kProgressBlue : kSolutionBlue;
-      if ((solution == 0 || solution == fw::kDisagree) && count >= 2) value = 0, background = fw::kWhite;
+      if ((solution == 0 || solution == fw::kDisagree) && count >= 2) value = 0;
       if (start != 0) value = start, colour = kStartPink;
-      if (value != 0) background = fw::kWhite;
-      DigitInCell(x, y, DigitText(value), colour, background);
+      DigitInCell(x, y, DigitText(value), colour, value != 0 ? fw::kWhite : CellBackground(x, y));
     }
 }
 

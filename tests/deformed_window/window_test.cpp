@@ -330,6 +330,25 @@ TEST_F(DeformedWindowTest, ACutOffShowsItsTextWholeAndKeepsTheBoard) {
   EXPECT_GT(Inked(420, 520, 500, 541, deformed::kTrialGreen), 0);
   EXPECT_GT(Inked(505, 520, 545, 541, deformed::kTrialGreen), 0);
   EXPECT_GT(Inked(20, 520, 110, 541, deformed::kTrialGreen), 0) << "仮定法1回目";
+
+  // To the end: the cells where the three solutions differ show empty, and
+  // the cells outside every grid keep their shade.
+  ui::test::TypeInto(*window, deformed::kEdit1, "100");
+  Press(deformed::kButton1);
+  WaitForRun();
+  ASSERT_EQ(run().search.solution_count, 3);
+  int open = 0;
+  for (int y = 1; y <= kField; ++y)
+    for (int x = 1; x <= kField; ++x) {
+      if (model().free.Coverage((x + 2) / 3, (y + 2) / 3) == 0) {
+        ASSERT_EQ(Square(x, y), deformed::kShade) << x << "," << y;
+      } else if (run().result.board[y - 1][x - 1] == ' ') {
+        EXPECT_EQ(Inked(deformed::CellLeft(x), deformed::CellTop(y), deformed::CellLeft(x) + 15,
+                        deformed::CellTop(y) + 15, fw::kBlack), 0);
+        ++open;
+      }
+    }
+  EXPECT_GT(open, 0);
 }
 
 TEST_F(DeformedWindowTest, StopAndResumeFromTheSnapshot) {
