@@ -149,11 +149,11 @@ TEST(Verdicts, AStoppedOrCutOffRunKeepsItsBoard) {
     auto q = MakeProgram(root.path);
     dtest::Put(*q, p);
     q->folder.no_save = true;
+    int steps = 0;
     if (cut_off) {
       q->SetLimit(1);
     } else {
       q->run.search.classic = true;
-      int steps = 0;
       q->solver.before_trial_step = [&] {
         if (++steps == 3) q->Stop();
       };
