@@ -12,6 +12,7 @@ void CandidateSearch::Reset(int max_digit, int extent_x, int extent_y) {
   extent_x_ = extent_x;
   extent_y_ = extent_y;
   contradiction_ = false;
+  choice_ = CellChoice::kFewest;
   index_of_.assign(static_cast<size_t>(extent_x) * extent_y, -1);
   cell_x_.clear();
   cell_y_.clear();
@@ -359,12 +360,29 @@ fail:
 int CandidateSearch::ChooseCell() const {
   int best = -1, best_count = 99;
   const int cells = Cells();
+  if (choice_ == CellChoice::kFewest) {
+    for (int c = 0; c < cells; ++c) {
+      const int k = CountBits(mask_[c]);
+      if (k > 1 && k < best_count) {
+        best = c;
+        best_count = k;
+        if (k == 2) break;
+      }
+    }
+    return best;
+  }
+  // Fewest candidates per undecided related cell: k / (1 + related), the
+  // smallest ratio first, the earliest cell on ties.
+  int best_related = 0;
   for (int c = 0; c < cells; ++c) {
     const int k = CountBits(mask_[c]);
-    if (k > 1 && k < best_count) {
+    if (k <= 1) continue;
+    int related = 1;
+    for (int a = arc_start_[c]; a < arc_start_[c + 1]; ++a) related += !SingleBit(mask_[arcs_[a].other]);
+    if (best < 0 || k * best_related < best_count * related) {
       best = c;
       best_count = k;
-      if (k == 2) break;
+      best_related = related;
     }
   }
   return best;

@@ -203,10 +203,12 @@ TEST_F(WindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
 }
 
 TEST_F(WindowTest, StopDuringALongRunWritesTheSnapshot) {
-  // The empty linked 9 x 9 board takes far longer than this test waits.
+  // A sudoku with linked marks whose search takes seconds, far longer than
+  // this test waits.
   window.reset();
   Open(ineq::Kind::kLinked);
-  DrawSize(9);
+  window->QueueOpenFileAnswer(Copy("slow/linked_box.txt"));
+  ui::test::ClickControl(*window, ineq::kButton3);
   ui::test::ClickControl(*window, ineq::kButton1);
   for (int i = 0; i < 50; ++i) {
     QApplication::processEvents();
