@@ -233,11 +233,12 @@ bool CandidateSearch::Start(const CellBoard& board, int plane) {
 bool CandidateSearch::CheckUnit(int u) {
   const int* begin = unit_cells_.data() + unit_start_[u];
   const int* end = unit_cells_.data() + unit_start_[u + 1];
-  Mask once = 0, twice = 0;
+  Mask once = 0, twice = 0, placed = 0;
   for (const int* p = begin; p != end; ++p) {
     const Mask m = mask_[*p];
     twice |= once & m;
     once |= m;
+    if (SingleBit(m)) placed |= m;
   }
   if (once != all_) return false;  // a digit with no place left
   const Mask alone = once & ~twice;
@@ -248,16 +249,17 @@ bool CandidateSearch::CheckUnit(int u) {
     if (!SingleBit(h)) return false;  // two digits that each have only this cell
     if (!Set(*p, h)) return false;
   }
-  return CheckCrosses(u, all_);
+  // A placed digit already left every unit of its cell.
+  return CheckCrosses(u, static_cast<Mask>(all_ & ~placed));
 }
 
 bool CandidateSearch::CheckCrosses(int group, Mask needed) {
   for (int k = group_cross_start_[group]; k < group_cross_start_[group + 1]; ++k) {
     const Cross& x = crosses_[k];
-    Mask inside = 0, outside = 0;
+    Mask inside = 0;
     for (int i = x.shared; i < x.rest_from; ++i) inside |= mask_[cross_cells_[i]];
-    for (int i = x.rest_from; i < x.rest_to; ++i) outside |= mask_[cross_cells_[i]];
-    const Mask confined = needed & inside & ~outside;
+    Mask confined = needed & inside;
+    for (int i = x.rest_from; confined != 0 && i < x.rest_to; ++i) confined &= ~mask_[cross_cells_[i]];
     if (confined == 0) continue;
     for (int i = x.rest_to; i < x.end; ++i)
       if (!Set(cross_cells_[i], static_cast<Mask>(~confined))) return false;
