@@ -199,6 +199,11 @@ class TinyLatin : public fw::RunVariant {
   std::vector<std::vector<std::string>> solutions_seen;  // every board counted, in order
   void ReportError(const std::string& message) override { errors.push_back(message); }
   void EditedPuzzleNotSaved() override { ++not_saved; }
+  void RunEnded() override {
+    ++runs_ended;
+    ended_while_running += run->Running();
+  }
+  int runs_ended = 0, ended_while_running = 0;
   std::string shown_verdict, shown_rename;
   std::vector<std::string> errors;
   int not_saved = 0;
