@@ -1,4 +1,4 @@
-// Every family's fixture manifest (tests/<family>/fixtures/manifest.txt):
+// Every family's fixture manifest (tests/<family>/fixtures/manifest.list):
 // each line names a program, a fixture file, a solution limit and what the
 // search alone must make of it, so that a change of any family's rules or of
 // the shared search shows up here as a list of files and figures.
@@ -55,7 +55,7 @@ struct Entry {
 std::vector<Entry> ReadManifests() {
   std::vector<Entry> all;
   for (const auto& family : fs::directory_iterator(TESTS_DIR)) {
-    const fs::path manifest = family.path() / "fixtures" / "manifest.txt";
+    const fs::path manifest = family.path() / "fixtures" / "manifest.list";
     if (!fs::exists(manifest)) continue;
     std::ifstream in(manifest);
     std::string text;
@@ -85,7 +85,7 @@ TEST_P(Manifest, BothSearchesGiveTheRecordedResult) {
   const std::string path = (fs::path(TESTS_DIR) / e.manifest / "fixtures" / e.file).string();
   for (bool classic : {false, true}) {
     const fw::CountResult r = fw::Count(info->second, path, e.limit, classic);
-    const std::string where = e.manifest + "/fixtures/manifest.txt:" + std::to_string(e.line) +
+    const std::string where = e.manifest + "/fixtures/manifest.list:" + std::to_string(e.line) +
                               (classic ? " (classic search)" : " (fast search)");
     EXPECT_EQ(r.solutions, e.solutions) << where;
     EXPECT_EQ(r.cut_off, e.cut_off) << where;
