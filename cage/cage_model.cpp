@@ -202,7 +202,6 @@ bool CageModel::BeforeAnalysis() {
 void CageModel::ClearResults() {
   broken_board_ = false;
   for (int id = 1; id < kLabelCount; ++id) SetLabel(id, "");
-  if (display) display->ClearStatusLine();
 }
 
 void CageModel::FirstDeduction() {
@@ -254,22 +253,6 @@ void CageModel::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
 }
 
 void CageModel::OnFurtherSolution(int /*count*/) { SetLabel(3, "赤色はＮＧ：青はＯＫ"); }
-
-void CageModel::OnSolutionCounted(int count) {
-  if (display) display->SolutionCounted(count);
-}
-
-void CageModel::DrawStatus(int elapsed, int solutions) {
-  if (display) display->DrawStatus(elapsed, solutions);
-}
-
-void CageModel::DrawCells() {
-  if (display) display->DrawCells();
-}
-
-void CageModel::ReportError(const std::string& message) {
-  if (display) display->Error(message);
-}
 
 void CageModel::OnCutOff() {
   SetLabel(4, "多数解の為打ち切り");

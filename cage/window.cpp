@@ -220,12 +220,14 @@ void CageView::Error(const std::string& message) {
 Form::Form(const std::filesystem::path& root)
     : program_(std::make_unique<CageProgram>(root)), view_(std::make_unique<CageView>(*program_)) {
   program_->model.display = view_.get();
+  program_->run.SetDisplay(view_.get());
 }
 
 Form::~Form() {
   // The run draws through the view: end it before the view goes.
   program_->run.StopAndWait();
   program_->model.display = nullptr;
+  program_->run.SetDisplay(nullptr);
 }
 
 fw::WindowSpec Form::Window() const {

@@ -82,6 +82,7 @@ class CageView : public CageDisplay {
   void LabelChanged(int id, const std::string& text) override;
   void FileLineChanged(const std::string& line) override;
   void ClearStatusLine() override;
+  void ClearResults() override { ClearStatusLine(); }
   void DrawStatus(int elapsed, int solutions) override;
   void DrawCells() override;
   void SolutionCounted(int count) override;

@@ -16,7 +16,6 @@
 
 namespace fw {
 
-enum class VerdictKind { kNone, kPerfect, kTrialPerfect, kBad };
 // "かんぺき", "仮定法で完璧", "ばっど" ("" for kNone).
 const char* VerdictText(VerdictKind v);
 
@@ -65,10 +64,11 @@ class RunVariant : public SearchRules {
   // either refused as busy or taken in full, so what it left pending for the
   // end of the run is settled here (under the variant's own lock).
   virtual void RunEnded() {}
-  // Display hooks (called on the worker thread during a run).
+  // What the variant itself keeps of the moments of a run (labels, texts,
+  // the file the verdict renames); the drawing goes to the run's
+  // RunDisplay, which is told of the same moments just after. Called on the
+  // worker thread during a run.
   virtual void ClearResults() {}
-  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
-  virtual void DrawCells() {}
   virtual void BeforeBreakSave() {}
   virtual void FileWritten(const std::string& /*path*/) {}
   virtual void ShowVerdict(VerdictKind /*v*/, const std::string& /*renamed_to*/) {}
@@ -135,6 +135,9 @@ class AnalysisRun {
   GuessStack& Stack() { return stack_; }
   WorkFolder& Folder() { return folder_; }
   Clock& GetClock() { return clock_; }
+  // Where the run shows its progress (null: nowhere). Set it before a run,
+  // never during one.
+  void SetDisplay(RunDisplay* display);
 
   std::atomic<bool> running_flag{false};
   std::atomic<bool> continue_flag{true};
@@ -159,6 +162,8 @@ class AnalysisRun {
   void ForgetSnapshots();
 
   RunVariant& variant_;
+  RunDisplay no_display_;
+  RunDisplay* display_ = &no_display_;
   CellBoard& board_;
   PlaneRoles roles_;
   GuessStack& stack_;

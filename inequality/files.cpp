@@ -150,21 +150,6 @@ fw::FileImage Model::BreakImage(int elapsed) {
   return {BreakName(elapsed), w.Bytes()};
 }
 
-void Model::BeforeBreakSave() {
-  RedrawBoard(*this);
-  // The planes pass by in red while they are written: each cell ends up
-  // showing the digit of the last plane that holds one.
-  for (int y = 1; y <= n; ++y)
-    for (int x = 1; x <= n; ++x)
-      for (int s = 15; s >= 1; --s) {
-        const int v = board(x, y, s);
-        if (v >= 1 && v <= 9) {
-          DrawDigit(x, y, v, fw::kRed);
-          break;
-        }
-      }
-}
-
 void Model::Load(const std::string& path) {
   const bool snapshot = fw::IsSnapshotPath(path);
   fw::FixedReader r(fw::ReadFile(path, snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path);

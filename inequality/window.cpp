@@ -14,7 +14,16 @@ constexpr int kFrameDy = 24;
 }  // namespace
 
 Form::Form(Kind kind, const std::filesystem::path& root)
-    : kind_(kind), program_(std::make_unique<Program>(kind, root)) {}
+    : kind_(kind), program_(std::make_unique<Program>(kind, root)),
+      view_(std::make_unique<RunView>(program_->model)) {
+  program_->run.SetDisplay(view_.get());
+}
+
+Form::~Form() {
+  // The run draws through the view: end it before the view goes.
+  program_->run.StopAndWait();
+  program_->run.SetDisplay(nullptr);
+}
 
 fw::WindowSpec Form::Window() const {
   fw::WindowSpec w;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/window.h"
+#include "inequality/display.h"
 #include "inequality/program.h"
 
 namespace ineq {
@@ -22,7 +23,9 @@ class Form : public fw::WindowProgram {
   void Clicked(int window_x, int window_y) override;
   std::string Closing() override;
 
+  ~Form() override;
   Program& program() { return *program_; }
+  RunView& view() { return *view_; }
   int pen_digit = 0;
 
  private:
@@ -35,6 +38,7 @@ class Form : public fw::WindowProgram {
 
   Kind kind_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<RunView> view_;
   fw::Canvas* canvas_ = nullptr;
   fw::Controls* controls_ = nullptr;
 };

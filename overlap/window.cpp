@@ -233,6 +233,10 @@ void BoardView::DrawStatus(int elapsed, int solutions) {
   // second would make it blink.
   if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
     StatusText(20, -1, CountText(solutions), 13, kCountBrown);
+  // The candidate-driven search has no TrialStep to draw its trial line
+  // from: it is drawn with the status.
+  const fw::AnalysisRun& run = program_.run;
+  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
 }
 
 void BoardView::DrawCells() {
@@ -266,8 +270,11 @@ void BoardView::BeforeBreakSave() {
     }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
+void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   verdict_shown_ = true;
+  // A good verdict shows the puzzle's file as the verdict left it.
+  const std::string path =
+      v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
   fw::Canvas& c = *canvas_;
   // The run is over: the palette takes clicks again, so it replaces the
   // guess list, and the verdict goes below it.
@@ -317,12 +324,14 @@ void BoardView::Error(const std::string& message) {
 Form::Form(const std::filesystem::path& root)
     : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
   program_->solver.display = view_.get();
+  program_->run.SetDisplay(view_.get());
 }
 
 Form::~Form() {
   // The run draws through the view: end it before the view goes.
   program_->run.StopAndWait();
   program_->solver.display = nullptr;
+  program_->run.SetDisplay(nullptr);
 }
 
 fw::WindowSpec Form::Window() const {

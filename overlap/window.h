@@ -84,7 +84,7 @@ class BoardView : public RunDisplay {
   void DrawCells() override;
   void BeforeBreakSave() override;
   void FileWritten(const std::string& path) override { ShowPath(path); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& path) override;
+  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void SolutionCounted(int count) override;
   void CutOff() override;
   void TrialLine(const fw::TrialSearch& s, int filled) override;

@@ -315,19 +315,19 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
   };
   const int field[4] = {220, 500, 635, 534};
   figure_of(2);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   ui::test::Flush();
   const QImage alone = Area(field[0], field[1], field[2], field[3]);
   model().ClearResults();
   figure_of(8);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   figure_of(2);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   ui::test::Flush();
   EXPECT_GT(NearIn(field[0], field[1], field[2], field[3], 0x8822EE), 0);
   EXPECT_TRUE(Area(field[0], field[1], field[2], field[3]) == alone) << "the earlier figure shows through";
   figure_of(9);  // "仮定数9090909", the longest
-  model().DrawStatus(123456, 0);
+  form->view().DrawStatus(123456, 0);
   ui::test::Flush();
   EXPECT_EQ(NearIn(480, field[1], field[2], field[3], 0x8822EE), 0) << "under the verdict";
   EXPECT_EQ(NearIn(340, field[1], field[2], field[3], 0x00CC00), 0) << "the time runs into the figure";
