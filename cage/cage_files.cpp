@@ -207,11 +207,7 @@ fw::FileImage CageModel::BreakImage(int elapsed) {
   fw::PutCounter(w, selected_cage, 4);
   fw::PutCounter(w, selected_cage, 4);
   fw::PutCounter(w, fig.sum[selected_cage], 4);
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  fw::PutCounter(w, run->search.changed);
-  fw::PutCounter(w, run->search.solution_count);
-  fw::PutCounter(w, elapsed);
+  fw::PutSearchState(w, stack, {run->search.changed, run->search.solution_count, elapsed});
   return {BreakName(elapsed), w.Bytes()};
 }
 

@@ -100,15 +100,14 @@ int AnalysisRun::Elapsed() {
 }
 
 std::string AnalysisRun::SavePuzzle() {
-  const std::string path = folder_.Write(variant_.PuzzleImage(), variant_.SameNamePolicy());
-  current_path = path;
-  variant_.FileWritten(path);
-  display_->FileWritten(path);
-  return path;
+  return PuzzleWritten(folder_.Write(variant_.PuzzleImage(), variant_.SameNamePolicy()));
 }
 
 std::string AnalysisRun::SaveResult() {
-  const std::string path = folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy());
+  return PuzzleWritten(folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy()));
+}
+
+std::string AnalysisRun::PuzzleWritten(const std::string& path) {
   current_path = path;
   variant_.FileWritten(path);
   display_->FileWritten(path);

@@ -154,6 +154,8 @@ class AnalysisRun {
   RunResult result;
 
  private:
+  // The puzzle file just written becomes the current file.
+  std::string PuzzleWritten(const std::string& path);
   void Execute();
   void Verdict(bool broken, bool deduced);
   void EndOfRun();

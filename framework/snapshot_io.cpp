@@ -61,6 +61,12 @@ void PutStack(FixedWriter& w, const GuessStack& stack) {
   for (int k = 1; k <= stack.top; ++k) PutCounter(w, stack[k]);
 }
 
+void PutSearchState(FixedWriter& w, const GuessStack& stack, std::initializer_list<long> counters) {
+  PutStack(w, stack);
+  w.LineEnd();
+  for (long v : counters) PutCounter(w, v);
+}
+
 std::vector<int32_t> ReadStack(FixedReader& r, int capacity, const std::function<bool(int32_t)>& is_guess) {
   const long top = r.Number(8);
   if (top < 1 || top >= capacity)

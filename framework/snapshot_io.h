@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ void ReadPlanes(FixedReader& r, int first, int last, int width, int height, cons
 // A snapshot's stack: its height, then entries 1..top, each number
 // right-aligned in 8 characters on a line of its own.
 void PutStack(FixedWriter& w, const GuessStack& stack);
+// The search state every snapshot keeps: the stack, an empty line, then the
+// counters (the ChangedFlag, the SolutionCount, ..., the elapsed seconds),
+// each on a line of its own.
+void PutSearchState(FixedWriter& w, const GuessStack& stack, std::initializer_list<long> counters);
 // Reads what PutStack writes: the stack's height, 1..capacity - 1, then
 // entries 1..top; entry 1, the base, is any number from 0 on, and every
 // other entry must pass `is_guess`. Returns entries 0..top (entry 0 is 0).

@@ -142,11 +142,7 @@ fw::FileImage Model::BreakImage(int elapsed) {
   WriteHeader(w, *this);
   fw::PutPlanes(w, board, 1, 15, n, n, fw::PlaneChars::Digits());
   WriteMarks(w, *this);
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  fw::PutCounter(w, run->search.changed);
-  fw::PutCounter(w, run->search.solution_count);
-  fw::PutCounter(w, elapsed);
+  fw::PutSearchState(w, stack, {run->search.changed, run->search.solution_count, elapsed});
   return {BreakName(elapsed), w.Bytes()};
 }
 

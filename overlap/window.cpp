@@ -324,30 +324,15 @@ void BoardView::Error(const std::string& message) {
 Form::Form(const std::filesystem::path& root)
     : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
   program_->solver.display = view_.get();
-  program_->run.SetDisplay(view_.get());
 }
 
-Form::~Form() {
-  // The run draws through the view: end it before the view goes.
-  program_->run.StopAndWait();
-  program_->solver.display = nullptr;
-  program_->run.SetDisplay(nullptr);
+fw::WindowLayout Form::Window() const {
+  return {kCaption, 787, 562, 12, kFrameDx, kFrameDy};
 }
 
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
-  w.caption = kCaption;
-  w.client_width = 787;
-  w.client_height = 562;
-  w.default_font_size = 12;
-  w.frame_dx = kFrameDx;
-  w.frame_dy = kFrameDy;
-  return w;
-}
-
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kLabel1, K::kLabel, 649, 506, 4, 12, ""),
       fw::Control(kLabel2, K::kLabel, 679, 244, 96, 12, "仮定法の回数上限"),
       fw::Control(kLabel3, K::kLabel, 10, 2, 53, 12, "ファイル名"),

@@ -100,7 +100,8 @@ class Engine {
   virtual bool ExtraDuplicate() const { return false; }
   // Start of every cycle of the deduction pass.
   virtual void CycleStarted(int /*cycle*/) {}
-  // The trial line of the TrialStep (step 8): the stack and the filled count.
+  // The trial line of a TrialStep whose board passed its checks: the stack
+  // and the filled count.
   virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
 
   size_t Idx(int x, int y) const { return static_cast<size_t>(y) * ex_ + x; }

@@ -56,9 +56,7 @@ std::string GridBreakBytes(const fw::CellBoard& board, const FieldShape& shape, 
   fw::FixedWriter w;
   PutHeader(w, lead, diagonal, 4);
   fw::PutPlanes(w, board, 1, shape.break_slots, shape.width, shape.height, fw::PlaneChars::Digits());
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  for (long v : {counters.changed, counters.solutions, counters.limit, counters.elapsed}) fw::PutCounter(w, v);
+  fw::PutSearchState(w, stack, {counters.changed, counters.solutions, counters.limit, counters.elapsed});
   if (starts) PutStarts(w, *starts);
   return w.Bytes();
 }
