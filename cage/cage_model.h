@@ -109,6 +109,7 @@ class CageModel : public fw::RunVariant {
   bool BeforeAnalysis() override;
   void ClearResults() override;
   void AfterSearch() override;
+  void RunEnded() override;
   void EndOfRunSave(bool complete) override;
   void BeforeBreakSave() override { StoreFlagsIfChanged(); }
   void FileWritten(const std::string& path) override;
@@ -158,6 +159,7 @@ class CageModel : public fw::RunVariant {
   // The fill order was chosen during a run: its edit rule applies when the
   // run is over.
   std::atomic<bool> order_chosen_in_run_{false};
+  std::mutex order_mu_;  // a chosen order against the end of a run
   // Cells, givens or sums were edited since the last load, save or run start.
   bool cell_edits_ = false;
   bool flags_pending_ = false;  // the rules hold flags the FlagPlanes lack

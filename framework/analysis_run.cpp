@@ -253,6 +253,7 @@ void AnalysisRun::Execute() {
 void AnalysisRun::Finish() {
   continue_flag = true;
   running_flag = false;
+  variant_.RunEnded();
 }
 
 void AnalysisRun::Verdict(bool broken, bool deduced) {

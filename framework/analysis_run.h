@@ -60,6 +60,11 @@ class RunVariant : public SearchRules {
   // after a stop or a cut-off), before the verdict: a variant that keeps
   // scratch figures during the search puts its own back here.
   virtual void AfterSearch() {}
+  // Called last in every run, on its thread, once the run no longer counts
+  // as active: a command the window took while the run was ending has been
+  // either refused as busy or taken in full, so what it left pending for the
+  // end of the run is settled here (under the variant's own lock).
+  virtual void RunEnded() {}
   // Display hooks (called on the worker thread during a run).
   virtual void ClearResults() {}
   virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
@@ -136,7 +141,8 @@ class AnalysisRun {
   // Seconds of analysis after which the run stops as "中断" does; < 0: none.
   int time_limit = -1;
 
-  int edited_flag = 0;
+  // Written by the window's commands and, at the ends of runs, by the worker.
+  std::atomic<int> edited_flag{0};
   int provisional_flag = 0;
   std::atomic<int> colour_mode{0};
   int elapsed_offset = 0;

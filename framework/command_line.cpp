@@ -194,6 +194,26 @@ double WindowScale(int argc, char** argv) {
   return ParseWindowArguments(args, &options, &problem) == WindowAction::kOpen ? options.scale : 0;
 }
 
+CountResult Count(const ProgramInfo& info, const std::string& path, int limit, bool classic) {
+  // A root no run writes to (nothing is saved) and that holds no settings
+  // of the user's.
+  std::unique_ptr<Program> program = info.make(std::filesystem::temp_directory_path() / "count-no-files");
+  AnalysisRun& run = program->Run();
+  run.Folder().no_save = true;
+  run.search.classic = classic;
+  if (limit >= 0) program->SetLimit(limit);
+  program->Load(path);
+  run.RunHere();
+  if (!run.result.refusal.empty()) throw FileError(path, 0, 0, run.result.refusal);
+  CountResult c;
+  c.solutions = run.search.solution_count;
+  c.cut_off = run.result.cut_off;
+  c.verdict = run.result.verdict;
+  c.board = run.result.board;
+  c.guesses = run.search.trials;
+  return c;
+}
+
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
   std::filesystem::path root = DefaultRoot();
   long limit = -1, time_limit = -1;
