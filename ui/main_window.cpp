@@ -243,6 +243,33 @@ void MainWindow::QueueOpenFileAnswer(std::optional<std::string> answer) {
   open_answers_.push_back(std::move(answer));
 }
 
+void MainWindow::ShowNotice(const std::string& text) {
+  const int width = std::max(spec_.client_width, 1), height = std::max(spec_.client_height, 1);
+  if (text.empty()) {
+    delete notice_;
+    notice_ = nullptr;
+    setFixedSize(width, height);
+    return;
+  }
+  if (!notice_) {
+    notice_ = new QLabel(this);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setMargin(4);
+    notice_->setAutoFillBackground(true);
+    QPalette colours = notice_->palette();
+    colours.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    notice_->setPalette(colours);
+    notice_->setFont(WindowFont(12));
+  }
+  notice_->setText(QString::fromStdString(text));
+  const int line_height = std::max(notice_->heightForWidth(width), notice_->sizeHint().height());
+  notice_->setGeometry(0, height, width, line_height);
+  notice_->show();
+  setFixedSize(width, height + line_height);
+}
+
 template <class F>
 void MainWindow::Guard(F&& call) {
   if (!program_) return;

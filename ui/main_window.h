@@ -55,6 +55,7 @@
 #include "framework/window.h"
 
 class QButtonGroup;
+class QLabel;
 
 namespace ui {
 
@@ -78,6 +79,13 @@ class MainWindow : public QWidget {
   const std::vector<std::string>& Messages() const { return messages_; }
   // The next OpenFile returns `answer` without showing a dialog.
   void QueueOpenFileAnswer(std::optional<std::string> answer);
+
+  // A status line under the client area, so that it never covers what the
+  // program draws: what the user should know on starting (where the files
+  // are kept). The window grows by its height; the client area and every
+  // position in it stay as they are. "" takes the line away. GUI thread.
+  void ShowNotice(const std::string& text);
+  QLabel* Notice() const { return notice_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -113,6 +121,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<fw::WindowProgram> program_;
   fw::WindowLayout layout_;
   CanvasWidget* canvas_ = nullptr;
+  QLabel* notice_ = nullptr;
   std::map<int, Entry> controls_;
   std::map<int, QButtonGroup*> radio_groups_;
   std::vector<std::string> messages_;
