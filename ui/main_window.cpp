@@ -244,7 +244,7 @@ void MainWindow::QueueOpenFileAnswer(std::optional<std::string> answer) {
 }
 
 void MainWindow::ShowNotice(const std::string& text) {
-  const int width = std::max(spec_.client_width, 1), height = std::max(spec_.client_height, 1);
+  const int width = std::max(layout_.client_width, 1), height = std::max(layout_.client_height, 1);
   if (text.empty()) {
     delete notice_;
     notice_ = nullptr;
