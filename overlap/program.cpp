@@ -1,73 +1,16 @@
 #include "overlap/program.h"
 
-#include "framework/text_io.h"
-#include "overlap/engine/mini_analysis.h"
 #include "overlap/files.h"
 
 namespace overlap {
 
 Program::Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> c)
-    : clock(c ? std::move(c) : std::make_unique<fw::SystemClock>()),
-      folder(root, kWorkFolder),
-      run(solver, solver.board, kRoles, solver.stack, folder, *clock) {
+    : GridProgram(root, std::make_unique<Solver>(), std::move(c)), solver(static_cast<Solver&>(GetSolver())) {
   solver.model.same_name_avoid = ReadSettings(folder);
   solver.SyncRules();
 }
 
-void Program::WriteSettingsFile() { WriteSettings(folder, solver.model.same_name_avoid); }
-
-void Program::Load(const std::string& path) {
-  if (run.Running()) throw fw::FileError(path, 0, 0, "解析中は読み込めません");
-  WriteSettingsFile();
-  const bool snapshot = fw::IsSnapshotPath(path);
-  const FileContents f = Solver::ParseFile(fw::ReadFile(path, snapshot ? kMaxSnapshotBytes : kMaxPuzzleBytes), path,
-                                           snapshot, solver.model.layout);
-  solver.Apply(f, path);
-}
-
-bool Program::Analyse() {
-  if (run.Running()) return false;
-  try {
-    WriteSettingsFile();
-  } catch (const fw::FileError& e) {
-    solver.ReportError(e.what());
-  }
-  run.Start();
-  return true;
-}
-
-void Program::Stop() {
-  run.Stop();
-  try {
-    WriteSettingsFile();
-  } catch (const fw::FileError& e) {
-    solver.ReportError(e.what());
-  }
-}
-
-bool Program::Save() {
-  if (run.Running()) return false;
-  solver.stack.Clear();
-  solver.SyncRules();
-  run.SavePuzzle();  // named with "仮" while the ProvisionalFlag is set (after a run or "表示")
-  run.edited_flag = 0;
-  WriteSettingsFile();
-  return true;
-}
-
-bool Program::MiniAnalysis(const std::function<void()>& redraw) {
-  if (run.Running()) return false;
-  WriteSettingsFile();
-  solver.SyncRules();
-  return overlap::MiniAnalysis(run, solver.GetEngine(), redraw);
-}
-
-bool Program::SetGiven(int x, int y, int digit) {
-  if (run.Running() || x < 1 || x > kField || y < 1 || y > kField || digit < 0 || digit > 9) return false;
-  solver.board(x, y, kRoles.given) = static_cast<int16_t>(digit);
-  run.edited_flag = 1;
-  return true;
-}
+void Program::WriteSettings() { overlap::WriteSettings(folder, solver.model.same_name_avoid); }
 
 bool Program::SelectLayout(int layout) {
   if (run.Running() || layout < 0 || layout >= kLayoutCount) return false;
@@ -76,26 +19,6 @@ bool Program::SelectLayout(int layout) {
   if (layout != solver.model.layout) run.edited_flag = 1;
   solver.model.layout = layout;
   if (layout == kFreeLayout) solver.model.frame_mode = true;
-  return true;
-}
-
-bool Program::SetDiagonal(bool on) {
-  if (run.Running()) return false;
-  if (on != solver.model.diagonal) run.edited_flag = 1;
-  solver.model.diagonal = on;
-  return true;
-}
-
-bool Program::ToggleGridStart(int i, int j) {
-  if (run.Running() || i < 1 || i > kFreeStarts || j < 1 || j > kFreeStarts) return false;
-  solver.model.free.Toggle(i, j);
-  run.edited_flag = 1;
-  return true;
-}
-
-bool Program::SetSameNameAvoidance(bool on) {
-  if (run.Running()) return false;
-  solver.model.same_name_avoid = on;
   return true;
 }
 

@@ -1,213 +1,57 @@
 #include "overlap/solver.h"
 
-#include <algorithm>
-
-#include "framework/files.h"
-#include "framework/text_io.h"
-
 namespace overlap {
 
-int ParseLimit(const std::string& text) {
-  const std::optional<long> v = fw::ParseWholeNumber(text);
-  return v && *v >= 0 && *v <= 9999 ? static_cast<int>(*v) : -1;
-}
+namespace {
 
-Solver::Solver()
-    : board(kField + 1, kField + 1, 26),
-      stack(kStackCapacity, fw::CodeFormat::kWide),
-      engine_(*this) {
-  board.SetCopyArea(kField, kField);
-  board.SetClearArea(kField, kField);
-  SyncRules();
-}
+constexpr int kFreeDigitsInName = 15;
+constexpr int kBreakDigitsInName = 16;
 
-Solver::RunEngine::RunEngine(Solver& solver)
-    : Engine(solver.board, Slots{kRoles.work, kExcludedSlot, kCandidateSlot}), solver_(solver) {}
-
-void Solver::RunEngine::TrialLine(const fw::TrialSearch& s, int filled) {
-  if (solver_.display) solver_.display->TrialLine(s, filled);
-}
-
-void Solver::SyncRules() {
-  rules_.layout = model.layout;
-  rules_.diagonal = model.diagonal;
-  rules_.free = model.free;
-  rules_.same_name_avoid = model.same_name_avoid;
-  rules_.limit_text = model.limit_text;
-  engine_.SetPlan(PlanForLayout(rules_.layout, rules_.diagonal, rules_.free));
-}
-
-void Solver::RunStarting() {
-  SyncRules();
-  // A resumed search goes on with the limit of its snapshot; a fresh one
-  // reads the limit box in BeforeAnalysis.
-  run->search.give_up_at = solution_limit;
-  texts.Update([](RunTexts::Values& v) {
-    v.verdict.clear();
-    v.verdict_sub.clear();
-    v.cut_off.clear();
-  });
-  if (display) display->RunStarting();
-}
-
-bool Solver::BeforeAnalysis() {
-  // With no grid there is no cell to solve: an empty count would pass for
-  // a solved board.
-  if (CellTotal() == 0) {
-    run->result.refusal = kNoGridMessage;
-    ReportError(kNoGridMessage);
-    return false;
+// Given digits of `row` from column x0 on, `count` cells.
+std::string RowDigits(const fw::CellBoard& b, int row, int x0, int count) {
+  std::string s;
+  for (int x = x0; x < x0 + count; ++x) {
+    const int v = b(x, row, kRoles.given);
+    if (v >= 1 && v <= 9) s += static_cast<char>('0' + v);
   }
-  const int limit = ParseLimit(rules_.limit_text);
-  if (limit < 0) return false;
-  solution_limit = limit;
-  run->search.give_up_at = limit;
-  // From the start of a fresh run on, a save names its puzzle with "仮": a
-  // puzzle saved after an analysis is a result of it (the edited puzzle was
-  // saved under its plain name just before).
-  run->provisional_flag = 1;
-  return true;
+  return s;
 }
 
-void Solver::FirstDeduction() {
-  engine_.stop_at_contradiction = false;
-  engine_.DeductionPass();
+const GridFileFormat kFormat{LayoutOfLetter, [](int layout) { return layout == kFreeLayout; }};
+
+}  // namespace
+
+Solver::Solver() : GridSolver(kOverlapShape) { SyncRules(); }
+
+std::string Solver::PuzzleName() const {
+  const LayoutInfo& info = Layout(rules_.layout);
+  std::string name = info.label;
+  if (rules_.layout == kFreeLayout) return name + ReadingDigits(board, shape_, kRoles.given, kFreeDigitsInName);
+  name += RowDigits(board, info.name_grid.y, info.name_grid.x, 9) + "+";
+  name += RowDigits(board, info.name_grid.y + 1, info.name_grid.x, 9) + "+";
+  return name;
 }
 
-int Solver::CountFilled(int plane) const {
-  // A digit outside every grid can never be part of a solution: it keeps the
-  // count below the total, so such a board is never complete.
-  const Engine::Filled f = engine_.CountFilled(plane);
-  const int total = CellTotal();
-  return f.outside == 0 ? f.covered : std::min(f.covered, total - 1);
+std::string Solver::BreakName(int elapsed) const {
+  return "Break-" + std::to_string(elapsed) + "-" + ReadingDigits(board, shape_, kRoles.given, kBreakDigitsInName) +
+         ".txt";
 }
 
-void Solver::PushNext(fw::TrialSearch& s) {
-  Cell c;
-  if (engine_.ChooseNextCell(&c)) s.PushCell(c.x, c.y);
+fw::FileImage Solver::PuzzleImage() {
+  const FreeLayout* starts = rules_.layout == kFreeLayout ? &rules_.free : nullptr;
+  return {PuzzleName() + (run != nullptr && run->provisional_flag == 1 ? "仮" : "") + ".txt",
+          GridPuzzleBytes(board, shape_, Layout(rules_.layout).letter, rules_.diagonal, starts)};
 }
 
-bool Solver::BuildCandidates(fw::CandidateSearch& c) {
-  const Plan& plan = engine_.GetPlan();
-  if (plan.grids.empty()) return false;
-  // Cells in the order ChooseNextCell scans them, so that equally
-  // constrained cells are taken as the step-by-step search takes them.
-  auto add_square = [&](Cell o, int size) {
-    for (int y = o.y; y < o.y + size; ++y)
-      for (int x = o.x; x < o.x + size; ++x) c.AddCell(x, y);
-  };
-  for (const Cell& b : plan.choose_blocks) add_square(b, 3);
-  for (const Cell& g : plan.choose_grids) add_square(g, 9);
-  for (const Cell& g : plan.grids) add_square(g, 9);
-  std::vector<int> unit(9);
-  for (const Cell& g : plan.grids) {
-    for (int k = 0; k < 9; ++k) {
-      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + k);
-      c.AddUnit(unit);
-      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + k, g.y + i);
-      c.AddUnit(unit);
-    }
-    if (plan.diagonal) {
-      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + i);
-      c.AddUnit(unit);
-      for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(g.x + i, g.y + 8 - i);
-      c.AddUnit(unit);
-    }
-  }
-  // A block shared by several grids is one unit.
-  for (const Cell& b : CoveredBlocksOf(plan.grids)) {
-    for (int i = 0; i < 9; ++i) unit[i] = c.CellAt(b.x + i % 3, b.y + i / 3);
-    c.AddUnit(unit);
-  }
-  // A given outside every grid can never be part of a solution.
-  for (int y = 1; y <= plan.height; ++y)
-    for (int x = 1; x <= plan.width; ++x) {
-      const int v = board(x, y, kRoles.given);
-      if (v >= 1 && v <= kMaxDigit && !engine_.Covered(x, y)) c.AddContradiction();
-    }
-  return true;
+fw::FileImage Solver::BreakImage(int elapsed) {
+  const FreeLayout* starts = rules_.layout == kFreeLayout ? &rules_.free : nullptr;
+  const RunCounters counters{run->search.changed, run->search.solution_count, solution_limit, elapsed};
+  return {BreakName(elapsed),
+          GridBreakBytes(board, shape_, stack, Layout(rules_.layout).letter, rules_.diagonal, counters, starts)};
 }
 
-fw::SameName Solver::SameNamePolicy() const {
-  return rules_.same_name_avoid ? fw::SameName::kAvoid : fw::SameName::kReplace;
-}
-
-std::vector<std::string> Solver::BoardRows(int plane) const {
-  std::vector<std::string> rows;
-  for (int y = 1; y <= kField; ++y) {
-    std::string row;
-    for (int x = 1; x <= kField; ++x) {
-      const int v = board(x, y, plane);
-      row += v >= 1 && v <= 9 ? static_cast<char>('0' + v) : ' ';
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-void Solver::FileWritten(const std::string& path) {
-  // Puzzle files become the file the verdict renames; snapshots do not.
-  if (!fw::IsSnapshotPath(path)) last_saved = path;
-  texts.Update([&](RunTexts::Values& v) { v.path = path; });
-  if (display) display->FileWritten(path);
-}
-
-void Solver::EndOfRunSave(bool complete) {
-  // A solved board that took more than 50 seconds is kept as a puzzle of its
-  // own (its givens are the solution), marked "仮" like every result the run
-  // saves, so that it never takes the name of the puzzle it came from.
-  if (!complete || run->Elapsed() <= 50) return;
-  board.CopyPlane(kRoles.given, kRoles.work);
-  run->provisional_flag = 1;
-  try {
-    run->SaveResult();
-  } catch (const fw::FileError& e) {
-    run->ReportError(e.what());
-  }
-}
-
-void Solver::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
-  texts.Update([&](RunTexts::Values& t) {
-    t.verdict = fw::VerdictText(v);
-    t.verdict_sub = v == fw::VerdictKind::kBad ? "" : "青・ピンクが答え";
-    if (v != fw::VerdictKind::kBad) t.path = renamed_to.empty() ? last_saved : renamed_to;
-  });
-  if (display) display->ShowVerdict(v, v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? last_saved : renamed_to);
-}
-
-void Solver::ReportError(const std::string& message) {
-  texts.Update([&](RunTexts::Values& t) { t.errors.push_back(message); });
-  if (display) display->Error(message);
-}
-
-void Solver::OnCutOff() {
-  texts.Update([](RunTexts::Values& t) { t.cut_off = "多数解の為打ち切り"; });
-  if (display) display->CutOff();
-}
-
-void Solver::ClearResults() {
-  if (display) display->ClearResults();
-}
-
-void Solver::DrawStatus(int elapsed, int solutions) {
-  if (display) {
-    display->DrawStatus(elapsed, solutions);
-    // The candidate-driven search has no TrialStep to draw its trial line
-    // from: it is drawn with the status.
-    if (run->Running() && !run->search.classic) display->TrialLine(run->search, CountFilled(kRoles.work));
-  }
-}
-
-void Solver::DrawCells() {
-  if (display) display->DrawCells();
-}
-
-void Solver::BeforeBreakSave() {
-  if (display) display->BeforeBreakSave();
-}
-
-void Solver::OnSolutionCounted(int count) {
-  if (display) display->SolutionCounted(count);
+FileContents Solver::ParseFile(const std::string& bytes, const std::string& path, bool snapshot) const {
+  return ParseGridFile(bytes, path, snapshot, shape_, stack, kFormat, model.layout);
 }
 
 }  // namespace overlap

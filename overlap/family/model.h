@@ -1,23 +1,24 @@
 #pragma once
-// What the window of overlap_solver shows and sets, as plain values: the
-// layout list, the check boxes, the limit box and the texts drawn by a run.
-// The window binds to these; a run copies what it reads at its start.
+// What the window of an overlap program shows and sets, as plain values: the
+// layout, the check boxes, the limit box, the free grids and the texts drawn
+// by a run. The window binds to these; a run copies what it reads at its
+// start.
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "overlap/engine/geometry.h"
-#include "overlap/layouts.h"
 
 namespace overlap {
 
 struct Model {
-  int layout = 0;                  // ListBox1: 0..23
-  bool diagonal = false;           // CheckBox2 "斜め有り"
-  bool frame_mode = false;         // CheckBox3 "枠を設定"
-  bool same_name_avoid = true;     // CheckBox1 "同名ﾌｧｲﾙを回避"
-  std::string limit_text = "100";  // Edit1, the SolutionLimit
-  FreeLayout free{kFreeStarts, kFreeStarts};  // GridStartFlags and BlockCoverage
+  explicit Model(int starts_x = 0, int starts_y = 0) : free(starts_x, starts_y) {}
+  int layout = 0;                  // the preset in force, for a program that has presets
+  bool diagonal = false;           // "斜め有り"
+  bool frame_mode = false;         // "枠を設定"
+  bool same_name_avoid = true;     // "同名ﾌｧｲﾙを回避"
+  std::string limit_text = "100";  // the SolutionLimit box
+  FreeLayout free;                 // GridStartFlags and BlockCoverage
 };
 
 // Texts a run leaves for the window. Written by the worker, read by the
