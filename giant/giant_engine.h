@@ -13,7 +13,7 @@ namespace giant {
 
 class GiantEngine : public overlap::Engine {
  public:
-  GiantEngine(fw::CellBoard& board, overlap::Slots slots) : Engine(board, slots) {}
+  GiantEngine(fw::CellBoard& board, overlap::Slots planes) : Engine(board, planes) {}
 
   // The groups the next passes and tests work with (set before a run).
   void SetColourGroups(const ColourGroups& groups) { groups_ = groups; }
