@@ -212,13 +212,17 @@ void BoardView::ShowPath(const std::string& path, bool with_caption) {
 
 void BoardView::ClearStatus() {
   verdict_shown_ = false;
+  cut_off_shown_ = false;
   if (controls_) controls_->SetText(kLabel1, "");
   canvas_->FillRect(10, kStatusY, 640, kStatusY + 20, fw::kWhite);
   canvas_->FillRect(400, 18, 480, 36, fw::kWhite);
   DrawPalette();
 }
 
-void BoardView::RunStarting() { verdict_shown_ = false; }
+void BoardView::RunStarting() {
+  verdict_shown_ = false;
+  cut_off_shown_ = false;
+}
 
 void BoardView::DrawStatus(int elapsed, int solutions) {
   DrawElapsed(elapsed);
@@ -297,11 +301,13 @@ void BoardView::SolutionCounted(int count) {
 }
 
 void BoardView::CutOff() {
+  cut_off_shown_ = true;
   canvas_->TextInField(420, kStatusY, 640, kStatusY + 18, fw::kWhite, 420, kStatusY, "多数解の為打ち切り", 13,
                        kCountBrown, false);
 }
 
 void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
+  if (cut_off_shown_) return;
   const fw::GuessStack& stack = program_.solver.stack;
   canvas_->TextInField(480, kStatusY, 640, kStatusY + 18, fw::kWhite, 480, kStatusY,
                        "仮定数" + std::to_string(stack.Figure(10)) + "/" + std::to_string(stack.top) + "/" +

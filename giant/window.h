@@ -127,6 +127,9 @@ class BoardView : public GiantDisplay {
   fw::Canvas* canvas_ = &null_canvas_;
   fw::Controls* controls_ = nullptr;
   std::atomic<bool> verdict_shown_{false};
+  // "多数解の為打ち切り" stands where the trial line begins: once it is shown,
+  // the trial line is not drawn over it again.
+  std::atomic<bool> cut_off_shown_{false};
   std::atomic<int> preview_digit_{0};
   std::atomic<int> preview_colour_{0};
 };
