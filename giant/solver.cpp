@@ -32,15 +32,15 @@ GiantSolver::GiantSolver() : GridSolver(GiantShape()) {
     if (display) display->TrialLine(s, filled);
   };
   giant_engine_->cycle_started = [this](int cycle) {
-    if (giant_display_) giant_display_->CycleStarted(cycle);
     if (run == nullptr || !run->Running()) return;
-    // Within the first deduction the run shows its time only: a snapshot
-    // taken there could not resume (the search has not begun).
-    if (deducing_) {
-      if (display) display->DrawStatus(run->Elapsed(), run->search.solution_count);
-    } else {
-      run->RefreshDisplay();
-    }
+    // The cycle and the time, once a second: a long deduction on a large
+    // field still shows that it runs. Only the display: a snapshot taken
+    // inside a deduction would stand between two states of the search.
+    const int elapsed = run->Elapsed();
+    if (elapsed == cycle_shown_at_ && !(deducing_ && cycle == 1)) return;
+    cycle_shown_at_ = elapsed;
+    if (giant_display_) giant_display_->CycleStarted(cycle);
+    if (display) display->DrawStatus(elapsed, run->search.solution_count);
   };
   giant_engine_->abandon = [this] {
     if (!deducing_ || run == nullptr || !run->StopRequested()) return false;
@@ -74,6 +74,7 @@ void GiantSolver::RunStarting() {
   // them until the run ends (the window refuses edits meanwhile).
   giant_engine_->SetColourGroups(BuildColourGroups(board, kColourSlot, Width(), Height()));
   deduction_stopped_ = false;
+  cycle_shown_at_ = -1;
 }
 
 bool GiantSolver::BeforeAnalysis() {

@@ -90,6 +90,7 @@ class GiantSolver : public overlap::GridSolver {
   bool deducing_ = false;
   bool abandoned_ = false;
   bool deduction_stopped_ = false;
+  int cycle_shown_at_ = -1;  // the second the cycle was last shown in
 };
 
 }  // namespace giant
