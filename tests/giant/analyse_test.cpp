@@ -4,7 +4,9 @@
 // first deduction.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -205,6 +207,44 @@ TEST_F(GiantAnalyse, AStopDuringTheFirstDeductionEndsItBetweenCycles) {
   EXPECT_TRUE(p.folder.written.empty()) << "no snapshot: no search to resume";
   EXPECT_FALSE(p.run.Running());
   p.solver.SetDisplay(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GiantAnalyse, CommandsThatChangeThePuzzleAreRefusedDuringARun) {
+  const Puzzle z = giant_oracle::MakePuzzle(Frame(21, 21, giant_oracle::XLattice(21, 21)), 12, 0.4, 2);
+  const std::string path = Write("busy.txt", z);
+  giant::Program p(root);
+  p.folder.no_save = true;
+  p.Load(path);
+  std::atomic<bool> held{false}, release{false};
+  p.solver.before_trial_step = [&] {
+    held = true;
+    while (!release) std::this_thread::yield();
+  };
+  ASSERT_TRUE(p.Analyse());
+  while (!held) std::this_thread::yield();
+  const int16_t given = p.solver.board(1, 1, giant::kRoles.given);
+  EXPECT_FALSE(p.SetCell(1, 1, given == 9 ? 1 : given + 1, 5));
+  EXPECT_FALSE(p.ToggleStart(2, 2));
+  EXPECT_FALSE(p.SetFieldSize(27, 27));
+  EXPECT_FALSE(p.ApplyPreset(giant::kModeO));
+  EXPECT_FALSE(p.SetMode(giant::kModeO));
+  EXPECT_FALSE(p.SetDiagonal(true));
+  EXPECT_FALSE(p.ResetField());
+  EXPECT_FALSE(p.Save());
+  EXPECT_FALSE(p.Analyse());
+  EXPECT_THROW(p.Load(path), fw::FileError);
+  EXPECT_EQ(p.solver.board(1, 1, giant::kRoles.given), given);
+  EXPECT_EQ(p.solver.Width(), 21);
+  p.Stop();
+  release = true;
+  p.run.Wait();
+  EXPECT_TRUE(p.run.result.stopped);
+  p.Stop();  // no run: nothing to stop, and the next run is not stopped by it
+  EXPECT_FALSE(p.run.StopRequested());
 }
 
 }  // namespace
