@@ -115,7 +115,7 @@ class BoardView : public GiantDisplay {
   void ColourRefused() override;
 
  private:
-  // The visible cells' layers (step 11 of the redraw); `progress` draws the
+  // The digits of the visible cells over their colours; `progress` draws the
   // WorkPlane in olive.
   void DrawCellLayers(bool progress);
   void DrawGuesses(bool list);
