@@ -57,12 +57,13 @@ std::string Usage(const ProgramInfo& info) {
   u << "  --time-limit S    stop as the stop button does after S whole seconds of\n"
     << "                    analysis (0: after the first trial step); a snapshot is written\n"
     << "  --search KIND     fast (default): candidates with propagation, the cell with\n"
-    << "                    the fewest candidates first; classic: the step-by-step\n"
+    << "                    the fewest candidates first (where neighbours are related\n"
+    << "                    throughout, per open related neighbour); classic: the step-by-step\n"
     << "                    search, first empty cell and every digit in turn\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
-    << "                    board, written, renamed_to, errors\n\n"
+    << "                    guesses (trial steps taken), board, written, renamed_to, errors\n\n"
     << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
     << "then the board of merged solutions, one line per row (a space where the\n"
     << "solutions differ or nothing was found).\n"
@@ -118,6 +119,26 @@ std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** a
     return UsageError(info, "unknown argument \"" + args[i] + "\"");
   }
   return std::nullopt;
+}
+
+CountResult Count(const ProgramInfo& info, const std::string& path, int limit, bool classic) {
+  // A root no run writes to (nothing is saved) and that holds no settings
+  // of the user's.
+  std::unique_ptr<Program> program = info.make(std::filesystem::temp_directory_path() / "count-no-files");
+  AnalysisRun& run = program->Run();
+  run.Folder().no_save = true;
+  run.search.classic = classic;
+  if (limit >= 0) program->SetLimit(limit);
+  program->Load(path);
+  run.RunHere();
+  if (!run.result.refusal.empty()) throw FileError(path, 0, 0, run.result.refusal);
+  CountResult c;
+  c.solutions = run.search.solution_count;
+  c.cut_off = run.result.cut_off;
+  c.verdict = run.result.verdict;
+  c.board = run.result.board;
+  c.guesses = run.search.trials;
+  return c;
 }
 
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
@@ -199,7 +220,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
                 << ",\"solutions\":" << run.search.solution_count
                 << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
                 << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
-                << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
+                << ",\"analysis_ms\":" << msbuf << ",\"guesses\":" << run.search.trials
+                << ",\"board\":" << JsonList(r.board)
                 << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
                 << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
                 << ",\"errors\":" << JsonList(r.errors) << "}\n";

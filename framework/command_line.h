@@ -34,6 +34,20 @@ struct ProgramInfo {
   std::function<std::unique_ptr<Program>(const std::filesystem::path& root)> make;
 };
 
+// What the search alone makes of one file.
+struct CountResult {
+  int solutions = 0;
+  bool cut_off = false;
+  VerdictKind verdict = VerdictKind::kNone;
+  std::vector<std::string> board;  // the merged solutions, one string per row
+  int64_t guesses = 0;
+};
+// Loads one puzzle or snapshot file and analyses it on the calling thread as
+// `analyse --no-save` does, writing nothing: the entry for tests and
+// benchmarks. `limit` < 0 keeps the program's own limit. Throws FileError
+// when the file cannot be loaded or is refused for analysis.
+CountResult Count(const ProgramInfo& info, const std::string& path, int limit = -1, bool classic = false);
+
 // Handles everything but opening the window. Returns the exit code, or
 // nullopt when the window should open; *root is then the root folder.
 std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,

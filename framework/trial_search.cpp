@@ -97,12 +97,14 @@ TrialSearch::Counted TrialSearch::CountSolution() {
   ++solution_count;
   RecordSolution();
   rules->OnSolutionCounted(solution_count);
+  display->SolutionCounted(solution_count);
   if (solution_count < give_up_at) {
     if (solution_count > 1) rules->OnFurtherSolution(solution_count);
     return Counted::kCounted;
   }
   cut_off = true;
   rules->OnCutOff();
+  display->CutOff();
   run_state = 0;
   return Counted::kGaveUp;
 }

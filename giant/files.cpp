@@ -1,6 +1,7 @@
 #include "giant/files.h"
 
 #include "framework/files.h"
+#include "framework/snapshot_io.h"
 #include "framework/text_io.h"
 #include "giant/colours.h"
 #include "giant/field.h"

@@ -229,6 +229,10 @@ void BoardView::DrawStatus(int elapsed, int solutions) {
   if (solutions > 0)
     canvas_->TextInField(20, kStatusY, 215, kStatusY + 18, fw::kWhite, 20, kStatusY,
                          "仮定法" + std::to_string(solutions) + "回目", 13, kCountBrown, false);
+  // The candidate-driven search has no TrialStep to draw its trial line
+  // from: it is drawn with the status.
+  const fw::AnalysisRun& run = program_.run;
+  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
 }
 
 void BoardView::DrawCells() {
@@ -284,15 +288,19 @@ void BoardView::BeforeBreakSave() {
       }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
+void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   verdict_shown_ = true;
   fw::Canvas& c = *canvas_;
   DrawPalette();
   c.FillRect(513, 438, 640, 600, fw::kWhite);
   c.Text(515, 460, fw::VerdictText(v), 13, kVerdictBlue, false);
   if (v != fw::VerdictKind::kBad) c.Text(515, 480, "青・ピンクが答え", 13, kVerdictBlue, false);
-  // A renamed file shows its new path alone; one that kept its name, with its caption.
-  if (!path.empty()) ShowPath(path, program_.folder.renamed_to != path);
+  // A renamed file shows its new path alone; one that kept its name (it
+  // already had the prefix), with its caption.
+  if (!renamed_to.empty())
+    ShowPath(renamed_to, false);
+  else if (v != fw::VerdictKind::kBad && !program_.solver.last_saved.empty())
+    ShowPath(program_.solver.last_saved, true);
 }
 
 void BoardView::SolutionCounted(int count) {
@@ -344,8 +352,8 @@ Form::~Form() {
   program_->solver.SetDisplay(nullptr);
 }
 
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
+fw::WindowLayout Form::Window() const {
+  fw::WindowLayout w;
   w.caption = kCaption;
   w.client_width = 755;
   w.client_height = 541;
@@ -355,9 +363,9 @@ fw::WindowSpec Form::Window() const {
   return w;
 }
 
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kButton3, K::kButton, 651, 24, 89, 38, "ロード", 29),
       fw::Control(kButton4, K::kButton, 651, 72, 89, 34, "表示", 29),
       fw::Control(kLabel4, K::kLabel, 643, 118, 0, 0, "横幅", 15),
@@ -388,13 +396,13 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
   for (int k = 1; k <= kColours; ++k)
     t.push_back(fw::Control(ColourLabel(k), K::kLabel, k <= 18 ? 537 : 614, 50 + 20 * ((k - 1) % 18), 0, 0, "0", 16));
   auto up_down = [&](int id, int buddy, int min, int max, int step) {
-    for (fw::ControlSpec& s : t)
+    for (fw::ControlDef& s : t)
       if (s.id == id) s.buddy = buddy, s.min = min, s.max = max, s.step = step;
   };
   up_down(kUpDown2, kEdit2, kMinSize, kMaxSize, 3);
   up_down(kUpDown3, kEdit3, kMinSize, kMaxSize, 3);
   up_down(kUpDown1, kEdit1, 100, 9000, 100);
-  for (fw::ControlSpec& s : t) {
+  for (fw::ControlDef& s : t) {
     if (s.id == kCheckBox3 || s.id == kRadioButton1) s.checked = true;
     if (s.kind == K::kRadio) s.group = 1;
   }

@@ -105,7 +105,7 @@ class BoardView : public GiantDisplay {
   void DrawCells() override;
   void BeforeBreakSave() override;
   void FileWritten(const std::string& path) override { ShowPath(path, true); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& path) override;
+  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void SolutionCounted(int count) override;
   void CutOff() override;
   void TrialLine(const fw::TrialSearch& s, int filled) override;
@@ -139,8 +139,8 @@ class Form : public fw::WindowProgram {
   explicit Form(const std::filesystem::path& root);
   ~Form() override;
 
-  fw::WindowSpec Window() const override;
-  std::vector<fw::ControlSpec> ControlTable() const override;
+  fw::WindowLayout Window() const override;
+  std::vector<fw::ControlDef> ControlTable() const override;
   void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
@@ -171,6 +171,8 @@ class Form : public fw::WindowProgram {
 
   std::unique_ptr<Program> program_;
   std::unique_ptr<BoardView> view_;
+  // The run draws through the view while the window lives.
+  fw::RunViewLink link_{program_->run, view_.get()};
   fw::Controls* controls_ = nullptr;
   bool syncing_ = false;  // SyncControls is selecting a radio button
 };

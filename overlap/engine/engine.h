@@ -103,7 +103,8 @@ class Engine {
   // Asked right after CycleStarted: true ends the pass there, with what it
   // has deduced so far (a stop asked for during a long first deduction).
   virtual bool PassAbandoned() { return false; }
-  // The trial line of the TrialStep (step 8): the stack and the filled count.
+  // The trial line of a TrialStep whose board passed its checks: the stack
+  // and the filled count.
   virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
 
   size_t Idx(int x, int y) const { return static_cast<size_t>(y) * ex_ + x; }

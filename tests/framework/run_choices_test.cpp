@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "framework/snapshot_io.h"
 #include "framework/text_io.h"
 #include "tests/test_folders.h"
 #include "tiny_latin.h"
