@@ -38,17 +38,6 @@ void PutHeader(fw::FixedWriter& w, const Header& h) {
   w.LineEnd();
 }
 
-void PutPlane(fw::FixedWriter& w, const fw::CellBoard& board, int slot, int width, int height) {
-  for (int y = 1; y <= height; ++y) {
-    char previous = ' ';
-    for (int x = 1; x <= width; ++x) {
-      previous = ValueChar(board(x, y, slot), previous);
-      w.Put(previous);
-    }
-    w.LineEnd();
-  }
-}
-
 void PutStarts(fw::FixedWriter& w, const overlap::FreeLayout& starts, int width, int height) {
   for (int by = 1; by <= StartsFor(height); ++by) {
     for (int bx = 1; bx <= StartsFor(width); ++bx)
@@ -62,23 +51,18 @@ size_t StartLines() { return static_cast<size_t>(kMaxStarts) * (kMaxStarts + 2);
 
 }  // namespace
 
-char ValueChar(int v, char previous) {
-  if (v == 0) return ' ';
-  if (v >= 1 && v <= 9) return static_cast<char>('0' + v);
-  if (v >= 10 && v <= 29) return static_cast<char>('a' + v - 10);
-  if (v >= 30 && v <= 36) return static_cast<char>('A' + v - 30);
-  if (v == 99) return 'z';
-  return previous;
+const fw::PlaneChars& ValueChars() {
+  // "p" is 25 either way: the disagreeing solutions' mark and the sixteenth letter.
+  static const fw::PlaneChars chars = fw::PlaneChars::Digits().Run('a', 't', 10).Run('A', 'G', 30);
+  return chars;
 }
 
-int ValueOfChar(char c) {
-  if (c == ' ') return 0;
-  if (c >= '1' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 't') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'G') return c - 'A' + 30;
-  if (c == 'z') return 99;
-  return -1;
+char ValueChar(int v, char previous) {
+  const char c = ValueChars().CharOf(v);
+  return c != '\0' ? c : previous;
 }
+
+int ValueOfChar(char c) { return ValueChars().ValueOf(c); }
 
 std::string PuzzleBytes(const fw::CellBoard& board, const Header& h, int given_slot, int colour_slot,
                         const overlap::FreeLayout& starts) {
@@ -108,17 +92,9 @@ std::string BreakBytes(const fw::CellBoard& board, const Header& h, const fw::Gu
                        const overlap::FreeLayout& starts) {
   fw::FixedWriter w;
   PutHeader(w, h);
-  for (int s = 1; s <= kPlanes; ++s) {
-    PutPlane(w, board, s, h.width, h.height);
-    w.LineEnd();
-  }
+  fw::PutPlanes(w, board, 1, kPlanes, h.width, h.height, ValueChars());
   w.LineEnd();
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  for (long v : {c.changed, c.solutions, c.limit, c.elapsed}) {
-    w.Right(v, 8);
-    w.LineEnd();
-  }
+  fw::PutSearchState(w, stack, {c.changed, c.solutions, c.limit, c.elapsed});
   w.LineEnd();
   PutStarts(w, starts, h.width, h.height);
   return w.Bytes();
@@ -173,46 +149,28 @@ GiantFile ParseGiantFile(const std::string& bytes, const std::string& path, bool
     });
     r.LineEnd();
   } else {
-    f.planes.assign(cells * kPlanes, 0);
-    for (int s = 1; s <= kPlanes; ++s) {
-      read_rows(f.planes.data() + cells * (s - 1), [&](char c) {
-        const int v = ValueOfChar(c);
-        if (v < 0 || !SlotTakes(s, v)) r.Fail(fw::Shown(c) + "は第" + std::to_string(s) + "面には入りません");
-        return v;
-      });
-      r.LineEnd();
-    }
+    fw::ReadPlanes(r, 1, kPlanes, f.width, f.height, ValueChars(),
+                   [](int slot, int v) -> std::string {
+                     if (v >= 0 && SlotTakes(slot, v)) return "";
+                     return "は第" + std::to_string(slot) + "面には入りません";
+                   },
+                   &f.planes);
     r.LineEnd();
-    const long top = r.Number(8);
-    if (top < 1 || top >= kStackCapacity)
-      r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
+    const fw::GuessStack codes(1, fw::CodeFormatForWidth(f.width));
+    f.stack = fw::ReadStack(r, kStackCapacity, [&](int32_t code) {
+      const fw::Guess g = codes.Decode(code);
+      return g.x >= 1 && g.x <= f.width && g.y >= 1 && g.y <= f.height && g.d >= 1 && g.d <= overlap::kMaxDigit;
+    });
+    f.top = static_cast<int>(f.stack.size()) - 1;
     r.LineEnd();
-    f.top = static_cast<int>(top);
-    f.stack.assign(static_cast<size_t>(top) + 1, 0);
-    fw::GuessStack codes(1, fw::CodeFormatForWidth(f.width));
-    for (int k = 1; k <= f.top; ++k) {
-      const long code = r.Number(8);
-      if (k >= 2) {
-        const fw::Guess g = codes.Decode(static_cast<int32_t>(code));
-        if (code < 0 || g.x < 1 || g.x > f.width || g.y < 1 || g.y > f.height || g.d < 1 || g.d > overlap::kMaxDigit)
-          r.Fail(std::to_string(k) + "番目の仮定" + std::to_string(code) + "は盤のマスと数字を表していません");
-      }
-      r.LineEnd();
-      f.stack[k] = static_cast<int32_t>(code);
-    }
-    r.LineEnd();
-    f.changed = r.Number(8);
-    r.LineEnd();
-    f.solutions = r.Number(8);
-    if (f.solutions < 0) r.Fail("解の数が負です");
-    r.LineEnd();
+    f.changed = fw::ReadCounter(r);
+    f.solutions = fw::ReadCount(r, "解の数");
+    // The limit's eight characters, spaces included, become the limit box's text.
     for (int k = 0; k < 8; ++k) f.limit_text += r.Byte();
     f.limit = overlap::ParseLimit(f.limit_text);
     if (f.limit < 0) r.Fail("仮定法の回数上限「" + f.limit_text + "」が0から9999の整数ではありません");
     r.LineEnd();
-    f.elapsed = r.Number(8);
-    if (f.elapsed < 0) r.Fail("経過時間が負です");
-    r.LineEnd();
+    f.elapsed = fw::ReadCount(r, "経過時間");
     r.LineEnd();
   }
   const int gx = StartsFor(f.width), gy = StartsFor(f.height);

@@ -10,6 +10,7 @@
 
 #include "framework/cell_board.h"
 #include "framework/guess_stack.h"
+#include "framework/snapshot_io.h"
 #include "overlap/engine/geometry.h"
 
 namespace giant {
@@ -22,10 +23,11 @@ inline constexpr int kPlanes = 22;
 // the largest field.
 inline constexpr int kStackCapacity = 20501;
 
-// The character of a cell value: " ", "1".."9", "a".."t" (10..29), "A".."G"
-// (30..36), "z" (99). A value with none repeats `previous`, the character
-// written before it on its line (a blank at the start of a line: the line
-// end is no cell character).
+// The characters of cell values: " ", "1".."9", "a".."t" (10..29), "A".."G"
+// (30..36), "z" (99).
+const fw::PlaneChars& ValueChars();
+// The character of a value; a value with none repeats `previous`, the cell
+// character written before it.
 char ValueChar(int v, char previous);
 // The value of a character of that table, -1 for any other.
 int ValueOfChar(char c);
