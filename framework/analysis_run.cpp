@@ -242,7 +242,13 @@ void AnalysisRun::Execute() {
     board_.CopyPlane(roles_.start, roles_.work);
     variant_.FirstDeduction();
     board_.CopyPlane(roles_.solution, roles_.work);
-    if (variant_.CountFilled(roles_.work) == variant_.CellTotal()) {
+    if (variant_.FirstDeductionStopped()) {
+      // Stopped before the search began. A snapshot could only resume a
+      // search, and the puzzle's own file (saved above when edited) holds
+      // everything there is to start again from: nothing is written.
+      result.stopped = true;
+      search.run_state = 0;
+    } else if (variant_.CountFilled(roles_.work) == variant_.CellTotal()) {
       // A board the deduction completed is only a solution when it keeps
       // every rule: givens that break one leave no solution at all.
       broken = !variant_.CheckBoard(roles_.work);
@@ -311,10 +317,12 @@ void AnalysisRun::EndOfRun() {
     return;
   }
   RefreshDisplay();
-  board_.CopyPlane(roles_.work, roles_.solution);
+  const EndOfRunPolicy policy = variant_.EndPolicy();
+  if (policy.solutions_to_work_first) board_.CopyPlane(roles_.work, roles_.solution);
   const int total = variant_.CellTotal();
   bool complete = verdict_count_ == total;
   if (verdict_count_ != total || search.solution_count > 1) {
+    if (!policy.solutions_to_work_first) board_.CopyPlane(roles_.work, roles_.solution);
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
@@ -322,7 +330,7 @@ void AnalysisRun::EndOfRun() {
     complete = variant_.CountFilled(roles_.work) == total;
   }
   variant_.EndOfRunSave(complete);
-  if (verdict_count_ == total) board_.ClearPlanes(roles_.work);
+  if (verdict_count_ == total) board_.ClearPlanes(policy.clear_work_when_complete ? roles_.work : roles_.max_flag);
 }
 
 }  // namespace fw

@@ -21,6 +21,18 @@ const char* VerdictText(VerdictKind v);
 
 class AnalysisRun;
 
+// What the end of a normally ended run does with the board.
+struct EndOfRunPolicy {
+  // The merged solutions go into the WorkPlane before anything else, so
+  // that a complete board shows them; false: only a run that leaves a "仮"
+  // file takes them over (into its givens), and a complete board keeps the
+  // WorkPlane as the search left it.
+  bool solutions_to_work_first = true;
+  // A complete board clears every plane up to the WorkPlane; false: only
+  // the flag planes, and the board stays on the screen.
+  bool clear_work_when_complete = true;
+};
+
 class RunVariant : public SearchRules {
  public:
   AnalysisRun* run = nullptr;  // set by the AnalysisRun that drives this variant
@@ -55,6 +67,12 @@ class RunVariant : public SearchRules {
   // and before the final clear. `complete` tells whether the board counts
   // as complete at this point (after that save, over its WorkPlane).
   virtual void EndOfRunSave(bool /*complete*/) {}
+  virtual EndOfRunPolicy EndPolicy() const { return {}; }
+  // True when the last FirstDeduction gave up before it was done because a
+  // stop was asked for (a variant whose deduction looks at
+  // AnalysisRun::StopRequested between its cycles): the run then ends as
+  // stopped, before any search.
+  virtual bool FirstDeductionStopped() const { return false; }
   // Called on the worker once the deduction and the search are over (also
   // after a stop or a cut-off), before the verdict: a variant that keeps
   // scratch figures during the search puts its own back here.
@@ -109,6 +127,8 @@ class AnalysisRun {
   // Runs the analysis on the calling thread (the command line).
   void RunHere();
   bool Running() const { return running_flag.load(); }
+  // "中断" was pressed or the window is closing.
+  bool StopRequested() const { return !continue_flag.load(); }
   // "表示".
   void Show();
 

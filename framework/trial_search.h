@@ -97,8 +97,9 @@ class TrialSearch {
   // The top guess failed: reject it when its digit is the last, else advance.
   void Conflict();
   void RecordSolution();
-  // Pushes (x, y) with digit 1; a full stack ends the search.
-  void PushCell(int x, int y);
+  // Pushes (x, y) with its first digit to try (1 unless the variant knows
+  // that the digits below cannot stand there); a full stack ends the search.
+  void PushCell(int x, int y, int first_digit = 1);
 
   // The board is complete and passed the TrialStep's tests: check it, count
   // and merge it, then move on or give up.
