@@ -8,6 +8,7 @@
 #include <array>
 
 #include "cage/cage_model.h"
+#include "framework/snapshot_io.h"
 #include "framework/text_io.h"
 
 namespace cage {
@@ -16,42 +17,12 @@ namespace {
 
 constexpr int kSnapshotSlots = kGivenPlane;  // slots 1..26
 
-// A number right-aligned in its field; one longer than the field is cut to
-// the field's width so that the layout keeps its line lengths.
-void Field(fw::FixedWriter& w, long value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width)
-    s.insert(0, width - s.size(), ' ');
-  else
-    s.resize(width);
-  w.Put(s);
-  w.LineEnd();
-}
-
-long ReadField(fw::FixedReader& r, int width) {
-  const long v = r.Number(width);
-  r.LineEnd();
-  return v;
-}
-
-// Snapshot character of a slot value; a value with no character repeats
-// the one written before it.
-char SlotChar(int v, char previous) {
-  if (v == 0) return ' ';
-  if (v >= 1 && v <= 9) return static_cast<char>('0' + v);
-  if (v >= 10 && v <= 33) return static_cast<char>('a' + v - 10);
-  if (v >= 34 && v <= 38) return static_cast<char>('A' + v - 34);
-  if (v == 99) return 'z';
-  return previous;
-}
-
-int SlotValue(char ch) {
-  if (ch == ' ') return 0;
-  if (ch >= '1' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'x') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'E') return ch - 'A' + 34;
-  if (ch == 'z') return 99;
-  return -1;
+// Snapshot characters of slot values: digits, "a".."x" for 10..33 ("p" is
+// 25, the mark of cells where solutions differ), "A".."E" for 34..38, "z"
+// for 99.
+const fw::PlaneChars& SlotChars() {
+  static const fw::PlaneChars chars = fw::PlaneChars::Digits().Run('a', 'x', 10).Run('A', 'E', 34);
+  return chars;
 }
 
 // Values a snapshot slot may hold: the value planes hold digits (the
@@ -107,17 +78,17 @@ void ReadOrderLine(fw::FixedReader& r, FileContents& f) {
 }
 
 void ReadSelection(fw::FixedReader& r, FileContents& f) {
-  ReadField(r, 4);  // the current cage: always the selected one
+  fw::ReadCounter(r, 4);  // the current cage: always the selected one
   const long selected = r.Number(4);
   if (!IsCageNumber(static_cast<int>(selected)))
     r.Fail(std::to_string(selected) + "はケージの番号ではありません（1から18か21から38）");
   r.LineEnd();
   f.selected = static_cast<int>(selected);
-  f.sum_entry = static_cast<int16_t>(ReadField(r, 4));
+  f.sum_entry = static_cast<int16_t>(fw::ReadCounter(r, 4));
 }
 
 void ReadTable(fw::FixedReader& r, int32_t* table) {
-  for (int c = 1; c < kCageIndexes; ++c) table[c] = static_cast<int32_t>(ReadField(r, 4));
+  for (int c = 1; c < kCageIndexes; ++c) table[c] = static_cast<int32_t>(fw::ReadCounter(r, 4));
 }
 
 void ReadPuzzle(fw::FixedReader& r, FileContents& f) {
@@ -147,20 +118,19 @@ void ReadPuzzle(fw::FixedReader& r, FileContents& f) {
 }
 
 void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
-  for (int s = 1; s <= kSnapshotSlots; ++s) {
-    for (int y = 1; y <= 9; ++y) {
-      for (int x = 1; x <= 9; ++x) {
-        const char ch = r.Byte();
-        const int v = SlotValue(ch);
-        if (v < 0) r.Fail(fw::Shown(ch) + "はスナップショットの文字ではありません");
-        if (!SlotValueFits(s, v))
-          r.Fail(fw::Shown(ch) + "（" + std::to_string(v) + "）は第" + std::to_string(s) + "面には入りません");
-        f.planes[s][CellIndex(x, y)] = static_cast<int16_t>(v);
-      }
-      r.LineEnd();
-    }
-    r.LineEnd();
-  }
+  std::vector<int16_t> planes;
+  fw::ReadPlanes(r, 1, kSnapshotSlots, 9, 9, SlotChars(),
+                 [](int slot, int v) -> std::string {
+                   if (v < 0) return "はスナップショットの文字ではありません";
+                   if (!SlotValueFits(slot, v))
+                     return "（" + std::to_string(v) + "）は第" + std::to_string(slot) + "面には入りません";
+                   return "";
+                 },
+                 &planes);
+  size_t at = 0;
+  for (int s = 1; s <= kSnapshotSlots; ++s)
+    for (int y = 1; y <= 9; ++y)
+      for (int x = 1; x <= 9; ++x) f.planes[s][CellIndex(x, y)] = planes[at++];
   r.LineEnd();
   ReadTable(r, f.fig.size);
   r.LineEnd();
@@ -170,30 +140,15 @@ void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
   r.LineEnd();
   ReadTable(r, f.fig.saved_sum);
   ReadSelection(r, f);
-  const long top = r.Number(8);
-  if (top < 1 || top >= kStackCapacity)
-    r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
+  const std::vector<int32_t> entries = fw::ReadStack(r, kStackCapacity, [](int32_t code) {
+    return code >= 111 && code <= 999 && code / 10 % 10 >= 1 && code % 10 >= 1;
+  });
+  f.top = static_cast<int>(entries.size()) - 1;
+  for (int k = 1; k <= f.top; ++k) f.entries[k] = entries[k];
   r.LineEnd();
-  f.top = static_cast<int>(top);
-  for (int k = 1; k <= f.top; ++k) {
-    const long code = r.Number(8);
-    // Entry 1 is the base of the stack, never a guess.
-    const bool ok = k == 1 ? code >= 0
-                           : code >= 111 && code <= 999 && code / 100 >= 1 && code / 10 % 10 >= 1 && code % 10 >= 1;
-    if (!ok) r.Fail(std::to_string(code) + "は仮定ではありません（行、列、数字がそれぞれ1から9）");
-    r.LineEnd();
-    f.entries[k] = static_cast<int32_t>(code);
-  }
-  r.LineEnd();
-  f.changed = static_cast<int>(ReadField(r, 8));
-  const long solutions = r.Number(8);
-  if (solutions < 0) r.Fail("解の数が負です");
-  r.LineEnd();
-  f.solutions = static_cast<int>(solutions);
-  const long elapsed = r.Number(8);
-  if (elapsed < 0) r.Fail("経過時間が負です");
-  r.LineEnd();
-  f.elapsed = static_cast<int>(elapsed);
+  f.changed = static_cast<int>(fw::ReadCounter(r));
+  f.solutions = static_cast<int>(fw::ReadCount(r, "解の数"));
+  f.elapsed = static_cast<int>(fw::ReadCount(r, "経過時間"));
 }
 
 }  // namespace
@@ -228,12 +183,12 @@ fw::FileImage CageModel::PuzzleImage() {
     w.LineEnd();
   }
   w.LineEnd();
-  for (int c = 1; c < kCageIndexes; ++c) Field(w, fig.size[c], 4);
+  for (int c = 1; c < kCageIndexes; ++c) fw::PutCounter(w, fig.size[c], 4);
   w.LineEnd();
-  for (int c = 1; c < kCageIndexes; ++c) Field(w, fig.sum[c], 4);
-  Field(w, selected_cage, 4);
-  Field(w, selected_cage, 4);
-  Field(w, fig.sum[selected_cage], 4);
+  for (int c = 1; c < kCageIndexes; ++c) fw::PutCounter(w, fig.sum[c], 4);
+  fw::PutCounter(w, selected_cage, 4);
+  fw::PutCounter(w, selected_cage, 4);
+  fw::PutCounter(w, fig.sum[selected_cage], 4);
   return {PuzzleName(), w.Bytes()};
 }
 
@@ -242,31 +197,17 @@ fw::FileImage CageModel::BreakImage(int elapsed) {
   w.Put(InfoOf(Order()).code);
   w.Put("    ");
   w.LineEnd();
-  char previous = ' ';
-  for (int s = 1; s <= kSnapshotSlots; ++s) {
-    for (int y = 1; y <= 9; ++y) {
-      for (int x = 1; x <= 9; ++x) {
-        previous = SlotChar(board(x, y, s), previous);
-        w.Put(previous);
-      }
-      w.LineEnd();
-    }
-    w.LineEnd();
-  }
+  fw::PutPlanes(w, board, 1, kSnapshotSlots, 9, 9, SlotChars());
   w.LineEnd();
   for (const int32_t* table : {fig.size, fig.sum, fig.saved_size}) {
-    for (int c = 1; c < kCageIndexes; ++c) Field(w, table[c], 4);
+    for (int c = 1; c < kCageIndexes; ++c) fw::PutCounter(w, table[c], 4);
     w.LineEnd();
   }
-  for (int c = 1; c < kCageIndexes; ++c) Field(w, fig.saved_sum[c], 4);
-  Field(w, selected_cage, 4);
-  Field(w, selected_cage, 4);
-  Field(w, fig.sum[selected_cage], 4);
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  Field(w, run->search.changed, 8);
-  Field(w, run->search.solution_count, 8);
-  Field(w, elapsed, 8);
+  for (int c = 1; c < kCageIndexes; ++c) fw::PutCounter(w, fig.saved_sum[c], 4);
+  fw::PutCounter(w, selected_cage, 4);
+  fw::PutCounter(w, selected_cage, 4);
+  fw::PutCounter(w, fig.sum[selected_cage], 4);
+  fw::PutSearchState(w, stack, {run->search.changed, run->search.solution_count, elapsed});
   return {BreakName(elapsed), w.Bytes()};
 }
 

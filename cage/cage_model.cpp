@@ -103,6 +103,7 @@ int CageModel::TotalSum() const {
 }
 
 void CageModel::ChooseFillOrder(FillOrder order) {
+  std::lock_guard<std::mutex> lock(order_mu_);
   order_.store(order);
   if (Busy()) {
     // The run owns the edit flag until it ends; the rule applies then.
@@ -111,6 +112,13 @@ void CageModel::ChooseFillOrder(FillOrder order) {
   }
   order_chosen_in_run_ = false;
   ApplyOrderEditRule();
+}
+
+void CageModel::RunEnded() {
+  // After the run stopped counting as busy: an order chosen before that
+  // point is applied here, one chosen after it was applied by the click.
+  std::lock_guard<std::mutex> lock(order_mu_);
+  if (order_chosen_in_run_.exchange(false)) ApplyOrderEditRule();
 }
 
 void CageModel::ApplyOrderEditRule() {
@@ -194,7 +202,6 @@ bool CageModel::BeforeAnalysis() {
 void CageModel::ClearResults() {
   broken_board_ = false;
   for (int id = 1; id < kLabelCount; ++id) SetLabel(id, "");
-  if (display) display->ClearStatusLine();
 }
 
 void CageModel::FirstDeduction() {
@@ -223,7 +230,6 @@ void CageModel::AfterSearch() {
   // The typed sum follows the restored figure: after a resumed run it still
   // held the missing sum the snapshot was taken with.
   sum_entry = static_cast<int16_t>(fig.sum[selected_cage]);
-  if (order_chosen_in_run_.exchange(false)) ApplyOrderEditRule();
 }
 
 void CageModel::EndOfRunSave(bool /*complete*/) {
@@ -247,22 +253,6 @@ void CageModel::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
 }
 
 void CageModel::OnFurtherSolution(int /*count*/) { SetLabel(3, "赤色はＮＧ：青はＯＫ"); }
-
-void CageModel::OnSolutionCounted(int count) {
-  if (display) display->SolutionCounted(count);
-}
-
-void CageModel::DrawStatus(int elapsed, int solutions) {
-  if (display) display->DrawStatus(elapsed, solutions);
-}
-
-void CageModel::DrawCells() {
-  if (display) display->DrawCells();
-}
-
-void CageModel::ReportError(const std::string& message) {
-  if (display) display->Error(message);
-}
 
 void CageModel::OnCutOff() {
   SetLabel(4, "多数解の為打ち切り");

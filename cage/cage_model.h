@@ -35,17 +35,12 @@ inline constexpr char kWorkFolderName[] = "数独サム";
 
 // Where the model shows what happens: the window draws it, the command line
 // has none. Each call comes on the thread that acts (the worker during a run).
-class CageDisplay {
+class CageDisplay : public fw::RunDisplay {
  public:
-  virtual ~CageDisplay() = default;
   virtual void LabelChanged(int /*id*/, const std::string& /*text*/) {}
   // "ファイル名：" and the path, or "" to clear the line.
   virtual void FileLineChanged(const std::string& /*line*/) {}
   virtual void ClearStatusLine() {}
-  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
-  virtual void DrawCells() {}
-  virtual void SolutionCounted(int /*count*/) {}
-  virtual void Error(const std::string& /*message*/) {}
 };
 
 class CageModel : public fw::RunVariant {
@@ -109,16 +104,13 @@ class CageModel : public fw::RunVariant {
   bool BeforeAnalysis() override;
   void ClearResults() override;
   void AfterSearch() override;
+  void RunEnded() override;
   void EndOfRunSave(bool complete) override;
   void BeforeBreakSave() override { StoreFlagsIfChanged(); }
   void FileWritten(const std::string& path) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void OnFurtherSolution(int count) override;
   void OnCutOff() override;
-  void OnSolutionCounted(int count) override;
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
-  void ReportError(const std::string& message) override;
   void EditedPuzzleNotSaved() override { SetLabel(1, kEditedMark); }
 
   // The search.
@@ -158,6 +150,7 @@ class CageModel : public fw::RunVariant {
   // The fill order was chosen during a run: its edit rule applies when the
   // run is over.
   std::atomic<bool> order_chosen_in_run_{false};
+  std::mutex order_mu_;  // a chosen order against the end of a run
   // Cells, givens or sums were edited since the last load, save or run start.
   bool cell_edits_ = false;
   bool flags_pending_ = false;  // the rules hold flags the FlagPlanes lack

@@ -222,26 +222,13 @@ Form::Form(const std::filesystem::path& root)
   program_->model.display = view_.get();
 }
 
-Form::~Form() {
-  // The run draws through the view: end it before the view goes.
-  program_->run.StopAndWait();
-  program_->model.display = nullptr;
+fw::WindowLayout Form::Window() const {
+  return {Info().caption, 743, 477, 12, kFrameDx, kFrameDy};
 }
 
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
-  w.caption = Info().caption;
-  w.client_width = 743;
-  w.client_height = 477;
-  w.default_font_size = 12;
-  w.frame_dx = kFrameDx;
-  w.frame_dy = kFrameDy;
-  return w;
-}
-
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kGroupBox1, K::kGroupBox, 645, 306, 94, 152, "数字の入れ方"),
       fw::Control(kButton3, K::kButton, 649, 16, 75, 33, "ロード", 24),
       fw::Control(kButton4, K::kButton, 650, 57, 75, 31, "表示", 24),
@@ -262,7 +249,7 @@ std::vector<fw::ControlSpec> Form::ControlTable() const {
     const char* caption = "";
     for (int i = 0; i < kFillOrders; ++i)
       if (InfoAt(i).radio_button == p.radio_button) caption = InfoAt(i).caption;
-    fw::ControlSpec s = fw::Control(RadioId(p.radio_button), K::kRadio, 645 + p.left, 306 + p.top, 88, 15, caption);
+    fw::ControlDef s = fw::Control(RadioId(p.radio_button), K::kRadio, 645 + p.left, 306 + p.top, 88, 15, caption);
     s.group = 2;
     s.checked = p.radio_button == InfoOf(FillOrder::kSpecial).radio_button;
     t.push_back(s);

@@ -82,6 +82,7 @@ class CageView : public CageDisplay {
   void LabelChanged(int id, const std::string& text) override;
   void FileLineChanged(const std::string& line) override;
   void ClearStatusLine() override;
+  void ClearResults() override { ClearStatusLine(); }
   void DrawStatus(int elapsed, int solutions) override;
   void DrawCells() override;
   void SolutionCounted(int count) override;
@@ -100,10 +101,9 @@ class CageView : public CageDisplay {
 class Form : public fw::WindowProgram {
  public:
   explicit Form(const std::filesystem::path& root);
-  ~Form() override;
 
-  fw::WindowSpec Window() const override;
-  std::vector<fw::ControlSpec> ControlTable() const override;
+  fw::WindowLayout Window() const override;
+  std::vector<fw::ControlDef> ControlTable() const override;
   void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void RadioClicked(int id) override;
@@ -128,6 +128,7 @@ class Form : public fw::WindowProgram {
 
   std::unique_ptr<CageProgram> program_;
   std::unique_ptr<CageView> view_;
+  fw::RunViewLink link_{program_->run, view_.get()};
   fw::Controls* controls_ = nullptr;
 };
 

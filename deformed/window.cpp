@@ -248,6 +248,10 @@ void BoardView::DrawStatus(int elapsed, int solutions) {
   // and drawing it again every second in the other colour would blink.
   if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
     StatusText(20, -1, "仮定法" + std::to_string(solutions) + "回目", kStatusSize, kCountBrown);
+  // The candidate-driven search has no TrialStep to draw its trial line
+  // from: it is drawn with the status.
+  const fw::AnalysisRun& run = program_.run;
+  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
 }
 
 void BoardView::DrawCells() {
@@ -281,8 +285,11 @@ void BoardView::BeforeBreakSave() {
     }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
+void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   verdict_shown_ = true;
+  // A solved puzzle's file: its new name, or the name it had when it already
+  // carried the prefix.
+  const std::string path = v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
   fw::Canvas& c = *canvas_;
   // The run is over: the palette takes clicks again and replaces the guess
   // list; the verdict goes over its lower part.
@@ -334,14 +341,8 @@ Form::Form(const std::filesystem::path& root)
   program_->solver.display = view_.get();
 }
 
-Form::~Form() {
-  // The run draws through the view: end it before the view goes.
-  program_->run.StopAndWait();
-  program_->solver.display = nullptr;
-}
-
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
+fw::WindowLayout Form::Window() const {
+  fw::WindowLayout w;
   w.caption = kCaption;
   w.client_width = kClientWidth;
   w.client_height = kClientHeight;
@@ -351,9 +352,9 @@ fw::WindowSpec Form::Window() const {
   return w;
 }
 
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kLabel1, K::kLabel, 650, 450, 0, 0, ""),
       fw::Control(kLabel2, K::kLabel, 651, 162, 0, 0, "仮定法の回数上限"),
       fw::Control(kLabel3, K::kLabel, 702, 505, 0, 0, "移動", 19),

@@ -26,6 +26,11 @@ AnalysisRun::AnalysisRun(RunVariant& variant, CellBoard& board, const PlaneRoles
 
 AnalysisRun::~AnalysisRun() { StopAndWait(); }
 
+void AnalysisRun::SetDisplay(RunDisplay* display) {
+  display_ = display ? display : &no_display_;
+  search.display = display_;
+}
+
 void AnalysisRun::Start() {
   // A second "解析" during a run is refused whole: the worker owns the run's
   // clock and flags until it ends.
@@ -95,22 +100,24 @@ int AnalysisRun::Elapsed() {
 }
 
 std::string AnalysisRun::SavePuzzle() {
-  const std::string path = folder_.Write(variant_.PuzzleImage(), variant_.SameNamePolicy());
-  current_path = path;
-  variant_.FileWritten(path);
-  return path;
+  return PuzzleWritten(folder_.Write(variant_.PuzzleImage(), variant_.SameNamePolicy()));
 }
 
 std::string AnalysisRun::SaveResult() {
-  const std::string path = folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy());
+  return PuzzleWritten(folder_.WriteNew(variant_.PuzzleImage(), variant_.SameNamePolicy()));
+}
+
+std::string AnalysisRun::PuzzleWritten(const std::string& path) {
   current_path = path;
   variant_.FileWritten(path);
+  display_->FileWritten(path);
   return path;
 }
 
 std::string AnalysisRun::BreakSave() {
   search.SyncBoard();
   variant_.BeforeBreakSave();
+  display_->BeforeBreakSave();
   FileImage image = variant_.BreakImage(Elapsed());
   const std::string name = image.name;
   std::string path;
@@ -125,6 +132,7 @@ std::string AnalysisRun::BreakSave() {
   newest_snapshot_ = path;
   newest_snapshot_name_ = name;
   variant_.FileWritten(path);
+  display_->FileWritten(path);
   // The variant may have drawn over the board and the status line while it
   // wrote: show them again even within the same second.
   drawn_ = false;
@@ -143,6 +151,7 @@ void AnalysisRun::SaveResultNoThrow() {
 void AnalysisRun::ReportError(const std::string& message) {
   result.errors.push_back(message);
   variant_.ReportError(message);
+  display_->Error(message);
 }
 
 void AnalysisRun::RefreshDisplay() {
@@ -155,8 +164,8 @@ void AnalysisRun::RefreshDisplay() {
   drawn_ = true;
   last_shown_ = elapsed;
   search.SyncBoard();
-  variant_.DrawStatus(elapsed, search.solution_count);
-  variant_.DrawCells();
+  display_->DrawStatus(elapsed, search.solution_count);
+  display_->DrawCells();
   if (elapsed / 200 != last_period_) {
     last_period_ = elapsed / 200;
     try {
@@ -175,6 +184,7 @@ void AnalysisRun::Execute() {
   search.cut_off = false;
   search.stack_overflow = false;
   variant_.RunStarting();
+  display_->RunStarting();
   search.max_digit = variant_.MaxDigit();
   analysis_start_ = clock_.NowSeconds();
   bool broken = false;
@@ -201,6 +211,7 @@ void AnalysisRun::Execute() {
     search.RunResume(variant_, loop);
   } else {
     variant_.ClearResults();
+    display_->ClearResults();
     stack_.Clear();
     if (edited_flag == 1) {
       try {
@@ -211,6 +222,7 @@ void AnalysisRun::Execute() {
         // start, and the puzzle stays an edited one.
         ReportError(e.what());
         variant_.EditedPuzzleNotSaved();
+        display_->EditedPuzzleNotSaved();
         Finish();
         return;
       }
@@ -230,7 +242,13 @@ void AnalysisRun::Execute() {
     board_.CopyPlane(roles_.start, roles_.work);
     variant_.FirstDeduction();
     board_.CopyPlane(roles_.solution, roles_.work);
-    if (variant_.CountFilled(roles_.work) == variant_.CellTotal()) {
+    if (variant_.FirstDeductionStopped()) {
+      // Stopped before the search began. A snapshot could only resume a
+      // search, and the puzzle's own file (saved above when edited) holds
+      // everything there is to start again from: nothing is written.
+      result.stopped = true;
+      search.run_state = 0;
+    } else if (variant_.CountFilled(roles_.work) == variant_.CellTotal()) {
       // A board the deduction completed is only a solution when it keeps
       // every rule: givens that break one leave no solution at all.
       broken = !variant_.CheckBoard(roles_.work);
@@ -253,6 +271,7 @@ void AnalysisRun::Execute() {
 void AnalysisRun::Finish() {
   continue_flag = true;
   running_flag = false;
+  variant_.RunEnded();
 }
 
 void AnalysisRun::Verdict(bool broken, bool deduced) {
@@ -280,6 +299,7 @@ void AnalysisRun::Verdict(bool broken, bool deduced) {
   }
   result.verdict = v;
   variant_.ShowVerdict(v, renamed);
+  display_->ShowVerdict(v, renamed);
 }
 
 void AnalysisRun::EndOfRun() {
@@ -297,10 +317,12 @@ void AnalysisRun::EndOfRun() {
     return;
   }
   RefreshDisplay();
-  board_.CopyPlane(roles_.work, roles_.solution);
+  const EndOfRunPolicy policy = variant_.EndPolicy();
+  if (policy.solutions_to_work_first) board_.CopyPlane(roles_.work, roles_.solution);
   const int total = variant_.CellTotal();
   bool complete = verdict_count_ == total;
   if (verdict_count_ != total || search.solution_count > 1) {
+    if (!policy.solutions_to_work_first) board_.CopyPlane(roles_.work, roles_.solution);
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
     provisional_flag = 1;
@@ -308,7 +330,7 @@ void AnalysisRun::EndOfRun() {
     complete = variant_.CountFilled(roles_.work) == total;
   }
   variant_.EndOfRunSave(complete);
-  if (verdict_count_ == total) board_.ClearPlanes(roles_.work);
+  if (verdict_count_ == total) board_.ClearPlanes(policy.clear_work_when_complete ? roles_.work : roles_.max_flag);
 }
 
 }  // namespace fw

@@ -16,11 +16,22 @@
 
 namespace fw {
 
-enum class VerdictKind { kNone, kPerfect, kTrialPerfect, kBad };
 // "かんぺき", "仮定法で完璧", "ばっど" ("" for kNone).
 const char* VerdictText(VerdictKind v);
 
 class AnalysisRun;
+
+// What the end of a normally ended run does with the board.
+struct EndOfRunPolicy {
+  // The merged solutions go into the WorkPlane before anything else, so
+  // that a complete board shows them; false: only a run that leaves a "仮"
+  // file takes them over (into its givens), and a complete board keeps the
+  // WorkPlane as the search left it.
+  bool solutions_to_work_first = true;
+  // A complete board clears every plane up to the WorkPlane; false: only
+  // the flag planes, and the board stays on the screen.
+  bool clear_work_when_complete = true;
+};
 
 class RunVariant : public SearchRules {
  public:
@@ -56,14 +67,26 @@ class RunVariant : public SearchRules {
   // and before the final clear. `complete` tells whether the board counts
   // as complete at this point (after that save, over its WorkPlane).
   virtual void EndOfRunSave(bool /*complete*/) {}
+  virtual EndOfRunPolicy EndPolicy() const { return {}; }
+  // True when the last FirstDeduction gave up before it was done because a
+  // stop was asked for (a variant whose deduction looks at
+  // AnalysisRun::StopRequested between its cycles): the run then ends as
+  // stopped, before any search.
+  virtual bool FirstDeductionStopped() const { return false; }
   // Called on the worker once the deduction and the search are over (also
   // after a stop or a cut-off), before the verdict: a variant that keeps
   // scratch figures during the search puts its own back here.
   virtual void AfterSearch() {}
-  // Display hooks (called on the worker thread during a run).
+  // Called last in every run, on its thread, once the run no longer counts
+  // as active: a command the window took while the run was ending has been
+  // either refused as busy or taken in full, so what it left pending for the
+  // end of the run is settled here (under the variant's own lock).
+  virtual void RunEnded() {}
+  // What the variant itself keeps of the moments of a run (labels, texts,
+  // the file the verdict renames); the drawing goes to the run's
+  // RunDisplay, which is told of the same moments just after. Called on the
+  // worker thread during a run.
   virtual void ClearResults() {}
-  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
-  virtual void DrawCells() {}
   virtual void BeforeBreakSave() {}
   virtual void FileWritten(const std::string& /*path*/) {}
   virtual void ShowVerdict(VerdictKind /*v*/, const std::string& /*renamed_to*/) {}
@@ -104,6 +127,8 @@ class AnalysisRun {
   // Runs the analysis on the calling thread (the command line).
   void RunHere();
   bool Running() const { return running_flag.load(); }
+  // "中断" was pressed or the window is closing.
+  bool StopRequested() const { return !continue_flag.load(); }
   // "表示".
   void Show();
 
@@ -130,13 +155,17 @@ class AnalysisRun {
   GuessStack& Stack() { return stack_; }
   WorkFolder& Folder() { return folder_; }
   Clock& GetClock() { return clock_; }
+  // Where the run shows its progress (null: nowhere). Set it before a run,
+  // never during one.
+  void SetDisplay(RunDisplay* display);
 
   std::atomic<bool> running_flag{false};
   std::atomic<bool> continue_flag{true};
   // Seconds of analysis after which the run stops as "中断" does; < 0: none.
   int time_limit = -1;
 
-  int edited_flag = 0;
+  // Written by the window's commands and, at the ends of runs, by the worker.
+  std::atomic<int> edited_flag{0};
   int provisional_flag = 0;
   std::atomic<int> colour_mode{0};
   int elapsed_offset = 0;
@@ -145,6 +174,8 @@ class AnalysisRun {
   RunResult result;
 
  private:
+  // The puzzle file just written becomes the current file.
+  std::string PuzzleWritten(const std::string& path);
   void Execute();
   void Verdict(bool broken, bool deduced);
   void EndOfRun();
@@ -153,6 +184,8 @@ class AnalysisRun {
   void ForgetSnapshots();
 
   RunVariant& variant_;
+  RunDisplay no_display_;
+  RunDisplay* display_ = &no_display_;
   CellBoard& board_;
   PlaneRoles roles_;
   GuessStack& stack_;

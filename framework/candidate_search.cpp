@@ -12,6 +12,7 @@ void CandidateSearch::Reset(int max_digit, int extent_x, int extent_y) {
   extent_x_ = extent_x;
   extent_y_ = extent_y;
   contradiction_ = false;
+  choice_ = CellChoice::kFewest;
   index_of_.assign(static_cast<size_t>(extent_x) * extent_y, -1);
   cell_x_.clear();
   cell_y_.clear();
@@ -232,11 +233,12 @@ bool CandidateSearch::Start(const CellBoard& board, int plane) {
 bool CandidateSearch::CheckUnit(int u) {
   const int* begin = unit_cells_.data() + unit_start_[u];
   const int* end = unit_cells_.data() + unit_start_[u + 1];
-  Mask once = 0, twice = 0;
+  Mask once = 0, twice = 0, placed = 0;
   for (const int* p = begin; p != end; ++p) {
     const Mask m = mask_[*p];
     twice |= once & m;
     once |= m;
+    if (SingleBit(m)) placed |= m;
   }
   if (once != all_) return false;  // a digit with no place left
   const Mask alone = once & ~twice;
@@ -247,16 +249,17 @@ bool CandidateSearch::CheckUnit(int u) {
     if (!SingleBit(h)) return false;  // two digits that each have only this cell
     if (!Set(*p, h)) return false;
   }
-  return CheckCrosses(u, all_);
+  // A placed digit already left every unit of its cell.
+  return CheckCrosses(u, static_cast<Mask>(all_ & ~placed));
 }
 
 bool CandidateSearch::CheckCrosses(int group, Mask needed) {
   for (int k = group_cross_start_[group]; k < group_cross_start_[group + 1]; ++k) {
     const Cross& x = crosses_[k];
-    Mask inside = 0, outside = 0;
+    Mask inside = 0;
     for (int i = x.shared; i < x.rest_from; ++i) inside |= mask_[cross_cells_[i]];
-    for (int i = x.rest_from; i < x.rest_to; ++i) outside |= mask_[cross_cells_[i]];
-    const Mask confined = needed & inside & ~outside;
+    Mask confined = needed & inside;
+    for (int i = x.rest_from; confined != 0 && i < x.rest_to; ++i) confined &= ~mask_[cross_cells_[i]];
     if (confined == 0) continue;
     for (int i = x.rest_to; i < x.end; ++i)
       if (!Set(cross_cells_[i], static_cast<Mask>(~confined))) return false;
@@ -359,12 +362,29 @@ fail:
 int CandidateSearch::ChooseCell() const {
   int best = -1, best_count = 99;
   const int cells = Cells();
+  if (choice_ == CellChoice::kFewest) {
+    for (int c = 0; c < cells; ++c) {
+      const int k = CountBits(mask_[c]);
+      if (k > 1 && k < best_count) {
+        best = c;
+        best_count = k;
+        if (k == 2) break;
+      }
+    }
+    return best;
+  }
+  // Fewest candidates per undecided related cell: k / (1 + related), the
+  // smallest ratio first, the earliest cell on ties.
+  int best_related = 0;
   for (int c = 0; c < cells; ++c) {
     const int k = CountBits(mask_[c]);
-    if (k > 1 && k < best_count) {
+    if (k <= 1) continue;
+    int related = 1;
+    for (int a = arc_start_[c]; a < arc_start_[c + 1]; ++a) related += !SingleBit(mask_[arcs_[a].other]);
+    if (best < 0 || k * best_related < best_count * related) {
       best = c;
       best_count = k;
-      if (k == 2) break;
+      best_related = related;
     }
   }
   return best;

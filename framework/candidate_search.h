@@ -32,6 +32,15 @@ inline Mask DigitRange(int lo, int hi) {
   return static_cast<Mask>(((1u << (hi + 1)) - 1) & ~((1u << lo) - 1));
 }
 
+// How the search picks the cell of its next guess.
+enum class CellChoice {
+  kFewest,  // the fewest candidates, the earliest cell on ties
+  // The fewest candidates per undecided cell it keeps a relation with (pairs
+  // only): where relations are dense (the non-consecutive rule of every
+  // neighbour), a cell tied to many open cells prunes most when decided.
+  kFewestPerRelatedCell,
+};
+
 class CandidateSearch {
  public:
   // --- describing the rules (once per run, before the search) -------------
@@ -65,6 +74,7 @@ class CandidateSearch {
   // The puzzle breaks a rule that no digit of the cells can mend (a given
   // where no digit may stand): Start finds no solution.
   void AddContradiction() { contradiction_ = true; }
+  void SetCellChoice(CellChoice choice) { choice_ = choice; }
   // Ends the description and sizes every store.
   void Finish();
 
@@ -86,8 +96,8 @@ class CandidateSearch {
   // Trail position, and undo back to one.
   int Mark() const { return trail_size_; }
   void Undo(int mark);
-  // The fewest-candidates cell that is not assigned (the earliest on ties),
-  // or -1 when every cell is.
+  // The cell of the next guess by the cell choice, among the cells that are
+  // not assigned; -1 when every cell is.
   int ChooseCell() const;
   // Writes the digit of every assigned cell, and 0 into every other cell of
   // the search, into `plane`.
@@ -161,6 +171,7 @@ class CandidateSearch {
   std::vector<int> dirty_;  // units then sums, numbered units first
   int dirty_size_ = 0;
   std::vector<char> is_dirty_;
+  CellChoice choice_ = CellChoice::kFewest;
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "framework/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -44,25 +45,31 @@ std::vector<std::string> Distinct(const std::vector<std::string>& items) {
 std::string Usage(const ProgramInfo& info) {
   std::ostringstream u;
   u << "Usage:\n"
-    << "  " << info.name << " [--root DIR]              open the window\n"
+    << "  " << info.name << " [--root DIR] [--scale F]  open the window\n"
     << "  " << info.name << " analyse [options] FILE...  analyse puzzle or snapshot files\n"
     << "  " << info.name << " --help | --version\n\n"
     << "analyse loads each FILE as the load button does (a file whose name starts with\n"
     << "\"Break-\", or \"Perfect-Break-\", is a snapshot and resumes its search) and\n"
     << "analyses it as the analyse button does, writing the same files.\n\n"
+    << "Window options:\n"
+    << "  --scale F         the window's scale factor, " << kMinScale << " to " << kMaxScale
+    << " (for example 1.25, 1.5, 2),\n"
+    << "                    in place of the desktop's\n\n"
     << "Options:\n"
-    << "  --root DIR        root folder of the work folders (default ~/解析)\n";
+    << "  --root DIR        root folder of the work folders (default $" << kRootVariable << ",\n"
+    << "                    else ~/解析); the window's too\n";
   if (info.has_limit) u << "  --limit N         solution limit, 0..9999 (default 100)\n";
   if (info.has_order) u << "  --order CODE      fill order by its file code (default: the file's own)\n";
   u << "  --time-limit S    stop as the stop button does after S whole seconds of\n"
     << "                    analysis (0: after the first trial step); a snapshot is written\n"
     << "  --search KIND     fast (default): candidates with propagation, the cell with\n"
-    << "                    the fewest candidates first; classic: the step-by-step\n"
+    << "                    the fewest candidates first (where neighbours are related\n"
+    << "                    throughout, per open related neighbour); classic: the step-by-step\n"
     << "                    search, first empty cell and every digit in turn\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
-    << "                    board, written, renamed_to, errors\n\n"
+    << "                    guesses (trial steps taken), board, written, renamed_to, errors\n\n"
     << "Text output per file: \"FILE: VERDICT solutions=N [cut-off] [stopped] elapsed=Ss\",\n"
     << "then the board of merged solutions, one line per row (a space where the\n"
     << "solutions differ or nothing was found).\n"
@@ -71,7 +78,9 @@ std::string Usage(const ProgramInfo& info) {
     << "\"errors\" in the JSON line; the analysis of the other files goes on.\n"
     << "Exit status: 0 all files analysed and every file written, 1 a file could not be\n"
     << "read or was refused for analysis (the reason goes to stderr; this wins over 3),\n"
-    << "2 usage error, 3 a file could not be written or renamed.\n";
+    << "2 usage error, 3 a file could not be written or renamed.\n\n"
+    << "Environment:\n"
+    << "  " << kRootVariable << "  the root folder when --root is not given\n";
   return u.str();
 }
 
@@ -92,22 +101,36 @@ int UsageError(const ProgramInfo& info, const std::string& problem) {
 
 }  // namespace
 
-std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,
-                                     std::filesystem::path* root) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "analyse") return AnalyseMain(info, {args.begin() + 1, args.end()});
-  *root = DefaultRoot();
+namespace {
+
+enum class WindowAction { kOpen, kHelp, kVersion, kError };
+
+// The arguments of the window's command line (no "analyse"). On kError,
+// *problem says what is wrong.
+WindowAction ParseWindowArguments(const std::vector<std::string>& args, WindowOptions* options,
+                                  std::string* problem) {
+  options->root = DefaultRoot();
+  options->scale = 0;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << info.caption << "\n\n" << Usage(info);
-      return 0;
+    if (args[i] == "--help" || args[i] == "-h") return WindowAction::kHelp;
+    if (args[i] == "--version") return WindowAction::kVersion;
+    if (args[i] == "--root") {
+      if (i + 1 >= args.size()) {
+        *problem = "--root needs a folder";
+        return WindowAction::kError;
+      }
+      options->root = args[++i];
+      continue;
     }
-    if (args[i] == "--version") {
-      std::cout << info.name << ": " << info.caption << "\n";
-      return 0;
-    }
-    if (args[i] == "--root" && i + 1 < args.size()) {
-      *root = args[++i];
+    if (args[i] == "--scale") {
+      const std::optional<double> scale = i + 1 < args.size() ? ParseScale(args[++i]) : std::nullopt;
+      if (!scale) {
+        std::ostringstream p;
+        p << "--scale takes a number from " << kMinScale << " to " << kMaxScale << ", for example 1.5";
+        *problem = p.str();
+        return WindowAction::kError;
+      }
+      options->scale = *scale;
       continue;
     }
     // Qt's own options (-platform ...) pass through to the toolkit.
@@ -115,9 +138,80 @@ std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** a
       ++i;
       continue;
     }
-    return UsageError(info, "unknown argument \"" + args[i] + "\"");
+    *problem = "unknown argument \"" + args[i] + "\"";
+    return WindowAction::kError;
   }
-  return std::nullopt;
+  return WindowAction::kOpen;
+}
+
+}  // namespace
+
+std::optional<double> ParseScale(const std::string& text) {
+  // Digits with at most one point: no sign, exponent, "inf" or "nan".
+  if (text.empty() || text.size() > 8 || text.front() == '.' || text.back() == '.') return std::nullopt;
+  if (std::count(text.begin(), text.end(), '.') > 1) return std::nullopt;
+  for (char c : text)
+    if (c != '.' && (c < '0' || c > '9')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < kMinScale || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv, WindowOptions* options) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "analyse") return AnalyseMain(info, {args.begin() + 1, args.end()});
+  std::string problem;
+  switch (ParseWindowArguments(args, options, &problem)) {
+    case WindowAction::kOpen:
+      return std::nullopt;
+    case WindowAction::kHelp:
+      std::cout << info.caption << "\n\n" << Usage(info);
+      return 0;
+    case WindowAction::kVersion:
+      std::cout << info.name << ": " << info.caption << "\n";
+      return 0;
+    case WindowAction::kError:
+      break;
+  }
+  return UsageError(info, problem);
+}
+
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,
+                                     std::filesystem::path* root) {
+  WindowOptions options;
+  const std::optional<int> status = HandleCommandLine(info, argc, argv, &options);
+  *root = options.root;
+  return status;
+}
+
+double WindowScale(int argc, char** argv) {
+  WindowOptions options;
+  std::string problem;
+  if (argc < 1) return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return ParseWindowArguments(args, &options, &problem) == WindowAction::kOpen ? options.scale : 0;
+}
+
+CountResult Count(const ProgramInfo& info, const std::string& path, int limit, bool classic) {
+  // A root no run writes to (nothing is saved) and that holds no settings
+  // of the user's.
+  std::unique_ptr<Program> program = info.make(std::filesystem::temp_directory_path() / "count-no-files");
+  AnalysisRun& run = program->Run();
+  run.Folder().no_save = true;
+  run.search.classic = classic;
+  if (limit >= 0) program->SetLimit(limit);
+  program->Load(path);
+  run.RunHere();
+  if (!run.result.refusal.empty()) throw FileError(path, 0, 0, run.result.refusal);
+  CountResult c;
+  c.solutions = run.search.solution_count;
+  c.cut_off = run.result.cut_off;
+  c.verdict = run.result.verdict;
+  c.board = run.result.board;
+  c.guesses = run.search.trials;
+  return c;
 }
 
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
@@ -199,7 +293,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
                 << ",\"solutions\":" << run.search.solution_count
                 << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
                 << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
-                << ",\"analysis_ms\":" << msbuf << ",\"board\":" << JsonList(r.board)
+                << ",\"analysis_ms\":" << msbuf << ",\"guesses\":" << run.search.trials
+                << ",\"board\":" << JsonList(r.board)
                 << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
                 << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
                 << ",\"errors\":" << JsonList(r.errors) << "}\n";

@@ -34,10 +34,43 @@ struct ProgramInfo {
   std::function<std::unique_ptr<Program>(const std::filesystem::path& root)> make;
 };
 
+// What the search alone makes of one file.
+struct CountResult {
+  int solutions = 0;
+  bool cut_off = false;
+  VerdictKind verdict = VerdictKind::kNone;
+  std::vector<std::string> board;  // the merged solutions, one string per row
+  int64_t guesses = 0;
+};
+// Loads one puzzle or snapshot file and analyses it on the calling thread as
+// `analyse --no-save` does, writing nothing: the entry for tests and
+// benchmarks. `limit` < 0 keeps the program's own limit. Throws FileError
+// when the file cannot be loaded or is refused for analysis.
+CountResult Count(const ProgramInfo& info, const std::string& path, int limit = -1, bool classic = false);
+
+// What the command line chose for the window.
+struct WindowOptions {
+  std::filesystem::path root;
+  // The window's scale factor by hand (--scale), in place of the desktop's;
+  // 0 when not given.
+  double scale = 0;
+};
+inline constexpr double kMinScale = 0.5, kMaxScale = 4;
+
 // Handles everything but opening the window. Returns the exit code, or
-// nullopt when the window should open; *root is then the root folder.
+// nullopt when the window should open; *options (or *root) are then what the
+// window is to use.
+std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv, WindowOptions* options);
 std::optional<int> HandleCommandLine(const ProgramInfo& info, int argc, char** argv,
                                      std::filesystem::path* root);
+
+// The --scale of arguments HandleCommandLine accepted, 0 when none: the
+// window module gets the executable's arguments and reads it there.
+double WindowScale(int argc, char** argv);
+
+// A scale factor as written on the command line ("2", "1.25"), within
+// kMinScale..kMaxScale; nullopt for anything else.
+std::optional<double> ParseScale(const std::string& text);
 
 // "analyse" with its arguments (those after the word "analyse").
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args);

@@ -16,8 +16,25 @@
 namespace fw {
 
 fs::path DefaultRoot() {
+  if (const char* chosen = std::getenv(kRootVariable); chosen && *chosen) return fs::path(chosen);
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : ".") / "解析";
+}
+
+std::string PrepareRoot(const fs::path& root) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(root, ec);
+  if (fs::is_directory(status)) {
+    if (::access(root.c_str(), W_OK | X_OK) != 0)
+      return "ファイルの保存先 " + root.string() + " に書き込めません: " + std::strerror(errno);
+    return "";
+  }
+  if (fs::exists(status))
+    return "ファイルの保存先 " + root.string() + " はフォルダではありません（--root または " +
+           kRootVariable + " で別のフォルダを選んでください）";
+  if (!fs::create_directories(root, ec) && ec)
+    return "ファイルの保存先 " + root.string() + " を作れません: " + ec.message();
+  return "ファイルは " + root.string() + " に保存します（初めての起動のため、このフォルダを作りました）";
 }
 
 bool IsSnapshotPath(const std::string& path) {

@@ -39,8 +39,20 @@ struct FileImage {
   std::string bytes;
 };
 
-// "~/解析", or $HOME missing: "./解析".
+// The environment variable that names the root folder for a user who keeps
+// the files elsewhere; "--root DIR" on the command line wins over it.
+inline constexpr char kRootVariable[] = "SUDOKU_ANALYSE_ROOT";
+
+// $SUDOKU_ANALYSE_ROOT when set and not empty, else "~/解析" ($HOME missing:
+// "./解析").
 fs::path DefaultRoot();
+
+// Called when a window opens, before its program touches the root folder:
+// on the first start, when the root is missing, creates it so that the user
+// knows from now on where the files go. Returns the line to show the user
+// ("" when the root is there and writable): where the files are kept, or why
+// they cannot be kept there (a file of that name, no permission).
+std::string PrepareRoot(const fs::path& root);
 
 // The name of a file is a snapshot's when it starts with "B", or with
 // "Perfect-" followed by "B".

@@ -16,9 +16,16 @@ struct Guess {
 };
 
 enum class CodeFormat {
-  kWide,    // y*10000 + x*100 + d
-  kNarrow,  // y*100 + x*10 + d (boards of at most 9 x 9)
+  kWide,       // y*10000 + x*100 + d (fields of at most 99 columns)
+  kNarrow,     // y*100 + x*10 + d (boards of at most 9 x 9)
+  kWideField,  // y*100000 + x*100 + d (columns 100..999; still 8 characters
+               // in a snapshot's stack lines up to row 999)
 };
+
+// The code a field of `width` columns writes and reads its guesses with:
+// kWide while every column fits two digits, so that the files of narrower
+// fields stay as they always were, kWideField from 100 columns on.
+CodeFormat CodeFormatForWidth(int width);
 
 class GuessStack {
  public:
@@ -26,6 +33,10 @@ class GuessStack {
 
   int Capacity() const { return static_cast<int>(entries_.size()); }
   CodeFormat Format() const { return format_; }
+  // The format of the codes from now on (a field whose width changed); the
+  // entries are not converted: set it while the stack is empty or before a
+  // snapshot's entries are read in.
+  void SetFormat(CodeFormat format) { format_ = format; }
 
   int32_t Encode(int x, int y, int d) const;
   Guess Decode(int32_t code) const;

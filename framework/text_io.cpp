@@ -91,13 +91,4 @@ void FixedWriter::Right(long value, int width) {
   out_ += s;
 }
 
-void PutStack(FixedWriter& w, const GuessStack& stack) {
-  w.Right(stack.top, 8);
-  w.LineEnd();
-  for (int k = 1; k <= stack.top; ++k) {
-    w.Right(stack[k], 8);
-    w.LineEnd();
-  }
-}
-
 }  // namespace fw

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "framework/files.h"
-#include "framework/guess_stack.h"
 
 namespace fw {
 
@@ -70,9 +69,5 @@ class FixedWriter {
  private:
   std::string out_;
 };
-
-// A snapshot's stack: its height, then entries 1..top, each number
-// right-aligned in 8 characters on a line of its own.
-void PutStack(FixedWriter& w, const GuessStack& stack);
 
 }  // namespace fw

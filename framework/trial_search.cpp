@@ -78,8 +78,12 @@ void TrialSearch::RecordSolution() {
     }
 }
 
-void TrialSearch::PushCell(int x, int y) {
-  if (!stack_.Push(x, y, 1)) {
+void TrialSearch::PushCell(int x, int y, int first_digit) {
+  // A digit outside 1..max_digit would be tried as no digit at all (0) or
+  // pass the last one; such a cell starts at 1, so that its guesses fail in
+  // turn and the search backtracks.
+  if (first_digit < 1 || first_digit > max_digit) first_digit = 1;
+  if (!stack_.Push(x, y, first_digit)) {
     stack_overflow = true;
     run_state = 0;
   }
@@ -93,12 +97,14 @@ TrialSearch::Counted TrialSearch::CountSolution() {
   ++solution_count;
   RecordSolution();
   rules->OnSolutionCounted(solution_count);
+  display->SolutionCounted(solution_count);
   if (solution_count < give_up_at) {
     if (solution_count > 1) rules->OnFurtherSolution(solution_count);
     return Counted::kCounted;
   }
   cut_off = true;
   rules->OnCutOff();
+  display->CutOff();
   run_state = 0;
   return Counted::kGaveUp;
 }

@@ -15,6 +15,7 @@
 #include "framework/candidate_search.h"
 #include "framework/cell_board.h"
 #include "framework/guess_stack.h"
+#include "framework/run_display.h"
 
 namespace fw {
 
@@ -30,6 +31,7 @@ struct PlaneRoles {
 };
 
 class TrialSearch;
+
 
 // What a variant plugs into the search.
 class SearchRules {
@@ -95,8 +97,9 @@ class TrialSearch {
   // The top guess failed: reject it when its digit is the last, else advance.
   void Conflict();
   void RecordSolution();
-  // Pushes (x, y) with digit 1; a full stack ends the search.
-  void PushCell(int x, int y);
+  // Pushes (x, y) with its first digit to try (1 unless the variant knows
+  // that the digits below cannot stand there); a full stack ends the search.
+  void PushCell(int x, int y, int first_digit = 1);
 
   // The board is complete and passed the TrialStep's tests: check it, count
   // and merge it, then move on or give up.
@@ -118,6 +121,8 @@ class TrialSearch {
   void RunResume(SearchRules& rules, const Loop& loop);
 
   SearchRules* rules = nullptr;
+  // Where solutions and the cut-off are shown; never null.
+  RunDisplay* display = &no_display_;
 
   // The step-by-step search (each TrialStep re-applies the stack on the
   // BasePlane and deduces with the variant's passes) instead of the
@@ -129,6 +134,7 @@ class TrialSearch {
   void SyncBoard();
 
  private:
+  RunDisplay no_display_;
   void RunFrom(bool fresh, SearchRules& rules, const Loop& loop);
   // The candidate-driven search. The GuessStack holds the same (cell, digit)
   // codes as in the step-by-step search, with the same meaning: at every

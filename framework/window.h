@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/analysis_run.h"
 #include "framework/display.h"
 
 namespace fw {
@@ -20,7 +21,7 @@ enum class ControlKind {
   kGroupBox,  // a frame with a caption; drawn behind the controls inside it
 };
 
-struct ControlSpec {
+struct ControlDef {
   int id = 0;  // the program's own number for the control (its handler's key)
   ControlKind kind = ControlKind::kLabel;
   int left = 0, top = 0, width = 0, height = 0;  // client pixels; 0 size: fit the text
@@ -35,9 +36,9 @@ struct ControlSpec {
 };
 
 // One line of a control table.
-inline ControlSpec Control(int id, ControlKind kind, int left, int top, int width, int height, std::string caption,
+inline ControlDef Control(int id, ControlKind kind, int left, int top, int width, int height, std::string caption,
                            int font_size = 12, bool bold = false) {
-  ControlSpec s;
+  ControlDef s;
   s.id = id;
   s.kind = kind;
   s.left = left;
@@ -50,7 +51,7 @@ inline ControlSpec Control(int id, ControlKind kind, int left, int top, int widt
   return s;
 }
 
-struct WindowSpec {
+struct WindowLayout {
   std::string caption;
   int client_width = 0, client_height = 0;
   int default_font_size = 12;
@@ -59,11 +60,28 @@ struct WindowSpec {
   int frame_dx = 0, frame_dy = 0;
 };
 
+// Ties a window's view to its program's run for the life of the window: the
+// run draws through the view from the start, and the run has ended before
+// the view goes. A Form declares it after its program and its view.
+class RunViewLink {
+ public:
+  RunViewLink(AnalysisRun& run, RunDisplay* view) : run_(run) { run_.SetDisplay(view); }
+  ~RunViewLink() {
+    run_.StopAndWait();
+    run_.SetDisplay(nullptr);
+  }
+  RunViewLink(const RunViewLink&) = delete;
+  RunViewLink& operator=(const RunViewLink&) = delete;
+
+ private:
+  AnalysisRun& run_;
+};
+
 class WindowProgram {
  public:
   virtual ~WindowProgram() = default;
-  virtual WindowSpec Window() const = 0;
-  virtual std::vector<ControlSpec> ControlTable() const = 0;
+  virtual WindowLayout Window() const = 0;
+  virtual std::vector<ControlDef> ControlTable() const = 0;
   // Called once, after the window exists and before it is shown. Drawing and
   // control calls may come from the worker thread as well as the GUI thread.
   virtual void Attach(Canvas& canvas, Controls& controls) = 0;

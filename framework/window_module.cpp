@@ -9,6 +9,15 @@ namespace fw {
 
 std::string WindowModuleName(const std::string& program) { return "lib" + program + "_window.so"; }
 
+std::vector<std::filesystem::path> WindowModulePlaces(const std::filesystem::path& exe_folder,
+                                                      const std::string& program) {
+  std::vector<std::filesystem::path> places = {exe_folder / WindowModuleName(program)};
+#ifdef SOLVER_MODULE_DIR
+  places.push_back((exe_folder / SOLVER_MODULE_DIR / WindowModuleName(program)).lexically_normal());
+#endif
+  return places;
+}
+
 int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -17,13 +26,24 @@ int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesy
               << "\n";
     return 1;
   }
-  const std::filesystem::path module = exe.parent_path() / WindowModuleName(info.name);
+  const std::vector<std::filesystem::path> places = WindowModulePlaces(exe.parent_path(), info.name);
+  // The first place that has the file; when none has it, the first place,
+  // whose load error then says so.
+  std::filesystem::path module = places.front();
+  for (const std::filesystem::path& place : places) {
+    if (std::filesystem::exists(place, ec)) {
+      module = place;
+      break;
+    }
+  }
   // RTLD_LOCAL: the module's copies of the shared code stay its own.
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();
     std::cerr << info.name << ": cannot load the window module " << module.string() << ": "
               << (why ? why : "unknown error") << "\n";
+    for (const std::filesystem::path& place : places)
+      if (place != module) std::cerr << info.name << ": (also looked for it as " << place.string() << ")\n";
     return 1;
   }
   auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));

@@ -6,6 +6,7 @@
 // analysis.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/command_line.h"
 
@@ -20,10 +21,18 @@ using WindowEntry = int (*)(int argc, char** argv, const char* root);
 // "lib<program>_window.so".
 std::string WindowModuleName(const std::string& program);
 
-// Loads the program's window module from the folder of the running
-// executable (never from a path given by the environment or the arguments)
-// and runs the window. When the module is missing or does not load, says so
-// on stderr, naming the file, and returns 1.
+// Where the module may be, in the order they are tried: next to the
+// executable (the build tree, a copied program), then the installed place,
+// SOLVER_MODULE_DIR relative to the executable's folder (for example
+// "../lib/sudoku-analysers" beside "bin"; not when built without it).
+std::vector<std::filesystem::path> WindowModulePlaces(const std::filesystem::path& exe_folder,
+                                                      const std::string& program);
+
+// Loads the program's window module from the first of its places that
+// exists, found from the running executable (never from a path given by the
+// environment or the arguments), and runs the window. When the module is
+// missing or does not load, says so on stderr, naming the file (and the
+// other places looked at), and returns 1.
 int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root);
 
 }  // namespace fw

@@ -17,4 +17,22 @@ void ClearMarkPlaces(Model& m);
 // The pen digit inside the palette's show field (0 clears it).
 void DrawPenDigit(Model& m, int digit);
 
+// What a run shows on the window: the status line, the cells, the planes of
+// a snapshot as it is written, the file names. The model keeps the labels.
+class RunView : public fw::RunDisplay {
+ public:
+  explicit RunView(Model& m) : m_(m) {}
+  void ClearResults() override;
+  void DrawStatus(int elapsed, int solutions) override;
+  void DrawCells() override;
+  void BeforeBreakSave() override;
+  void FileWritten(const std::string& path) override;
+  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
+  void SolutionCounted(int count) override;
+  void CutOff() override;
+
+ private:
+  Model& m_;
+};
+
 }  // namespace ineq

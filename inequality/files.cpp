@@ -3,6 +3,7 @@
 // a snapshot holds every plane, the marks, the GuessStack and the counters.
 #include <memory>
 
+#include "framework/snapshot_io.h"
 #include "framework/text_io.h"
 #include "inequality/display.h"
 #include "inequality/model.h"
@@ -81,24 +82,16 @@ int16_t ReadDigit(fw::FixedReader& r, int n) {
   r.Fail(fw::Shown(c) + "は数字ではありません（空白か1から" + std::to_string(n) + "まで）");
 }
 
-// A value of a snapshot plane. The flag slots hold any of the characters
-// (their values are recomputed before use); the value planes hold digits of
-// the board, the SolutionPlane also "p" where the solutions differ.
-int16_t ReadPlaneValue(fw::FixedReader& r, int n, int slot) {
-  const char c = r.Byte();
-  int16_t v = -1;
-  if (c == ' ') v = 0;
-  else if (c >= '1' && c <= '9') v = static_cast<int16_t>(c - '0');
-  else if (c == 'p') v = fw::kDisagree;
-  else if (c == 'z') v = 99;
-  if (v < 0) r.Fail(fw::Shown(c) + "はスナップショットの文字ではありません（空白、1から9、「p」、「z」）");
-  if (slot > kRoles.max_flag) {
-    const bool fits = v <= n || (slot == kRoles.solution && v == fw::kDisagree);
-    if (!fits)
-      r.Fail(fw::Shown(c) + "は第" + std::to_string(slot) + "面には入りません（この面は空白か1から" +
-             std::to_string(n) + "まで）");
-  }
-  return v;
+// Values a snapshot plane may hold: the flag slots any of the characters
+// (their values are recomputed before use); the value planes digits of the
+// board, the SolutionPlane also "p" where the solutions differ.
+fw::PlaneCheck PlaneValueCheck(int n) {
+  return [n](int slot, int v) -> std::string {
+    if (v < 0) return "はスナップショットの文字ではありません（空白、1から9、「p」、「z」）";
+    if (slot > kRoles.max_flag && !(v <= n || (slot == kRoles.solution && v == fw::kDisagree)))
+      return "は第" + std::to_string(slot) + "面には入りません（この面は空白か1から" + std::to_string(n) + "まで）";
+    return "";
+  };
 }
 
 }  // namespace
@@ -147,49 +140,10 @@ fw::FileImage Model::PuzzleImage() {
 fw::FileImage Model::BreakImage(int elapsed) {
   fw::FixedWriter w;
   WriteHeader(w, *this);
-  // Values without a character of their own (the propagation markers in the
-  // flag slots) repeat the character before them: they are recomputed before
-  // they are used again.
-  char last = ' ';
-  for (int s = 1; s <= 15; ++s) {
-    for (int y = 1; y <= n; ++y) {
-      for (int x = 1; x <= n; ++x) {
-        const int v = board(x, y, s);
-        if (v == 0) last = ' ';
-        else if (v >= 1 && v <= 9) last = static_cast<char>('0' + v);
-        else if (v == fw::kDisagree) last = 'p';
-        else if (v == 99) last = 'z';
-        w.Put(last);
-      }
-      w.LineEnd();
-    }
-    w.LineEnd();
-  }
+  fw::PutPlanes(w, board, 1, 15, n, n, fw::PlaneChars::Digits());
   WriteMarks(w, *this);
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  w.Right(run->search.changed, 8);
-  w.LineEnd();
-  w.Right(run->search.solution_count, 8);
-  w.LineEnd();
-  w.Right(elapsed, 8);
-  w.LineEnd();
+  fw::PutSearchState(w, stack, {run->search.changed, run->search.solution_count, elapsed});
   return {BreakName(elapsed), w.Bytes()};
-}
-
-void Model::BeforeBreakSave() {
-  RedrawBoard(*this);
-  // The planes pass by in red while they are written: each cell ends up
-  // showing the digit of the last plane that holds one.
-  for (int y = 1; y <= n; ++y)
-    for (int x = 1; x <= n; ++x)
-      for (int s = 15; s >= 1; --s) {
-        const int v = board(x, y, s);
-        if (v >= 1 && v <= 9) {
-          DrawDigit(x, y, v, fw::kRed);
-          break;
-        }
-      }
 }
 
 void Model::Load(const std::string& path) {
@@ -213,13 +167,12 @@ void Model::Load(const std::string& path) {
       r.LineEnd();
     }
   } else {
-    for (int s = 1; s <= 15; ++s) {
-      for (int y = 1; y <= nn; ++y) {
-        for (int x = 1; x <= nn; ++x) in->board(x, y, s) = ReadPlaneValue(r, nn, s);
-        r.LineEnd();
-      }
-      r.LineEnd();
-    }
+    std::vector<int16_t> planes;
+    fw::ReadPlanes(r, 1, 15, nn, nn, fw::PlaneChars::Digits(), PlaneValueCheck(nn), &planes);
+    size_t at = 0;
+    for (int s = 1; s <= 15; ++s)
+      for (int y = 1; y <= nn; ++y)
+        for (int x = 1; x <= nn; ++x) in->board(x, y, s) = planes[at++];
   }
   // Marks past the board's last row and column are not in the file: they
   // keep the codes they had.
@@ -231,32 +184,17 @@ void Model::Load(const std::string& path) {
   ReadMarks(r, nn, marks.h_chars, marks.codes, in->hsign);
   ReadMarks(r, nn, marks.v_chars, marks.codes, in->vsign);
   if (snapshot) {
-    const long top = r.Number(8);
-    if (top < 1 || top >= kStackCapacity)
-      r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(kStackCapacity - 1) + "の外です");
+    const std::vector<int32_t> entries = fw::ReadStack(r, kStackCapacity, [&](int32_t code) {
+      const fw::Guess g = in->stack.Decode(code);
+      return g.x >= 1 && g.x <= nn && g.y >= 1 && g.y <= nn && g.d >= 1 && g.d <= nn &&
+             in->stack.Encode(g.x, g.y, g.d) == code;
+    });
+    in->stack.top = static_cast<int>(entries.size()) - 1;
+    for (int k = 1; k <= in->stack.top; ++k) in->stack[k] = entries[k];
     r.LineEnd();
-    in->stack.top = static_cast<int>(top);
-    for (int k = 1; k <= top; ++k) {
-      const long code = r.Number(8);
-      if (k >= 2) {
-        const fw::Guess g = in->stack.Decode(static_cast<int32_t>(code));
-        if (code < 0 || g.x < 1 || g.x > nn || g.y < 1 || g.y > nn || g.d < 1 || g.d > nn)
-          r.Fail("仮定" + std::to_string(code) + "は盤のマスと数字を表していません");
-      } else if (code < 0 || code > 999999) {
-        r.Fail("仮定の土台" + std::to_string(code) + "が範囲の外です");
-      }
-      in->stack[k] = static_cast<int32_t>(code);
-      r.LineEnd();
-    }
-    r.LineEnd();
-    changed = static_cast<int32_t>(r.Number(8));
-    r.LineEnd();
-    solutions = static_cast<int32_t>(r.Number(8));
-    if (solutions < 0) r.Fail("解の数が負です");
-    r.LineEnd();
-    elapsed = static_cast<int32_t>(r.Number(8));
-    if (elapsed < 0) r.Fail("経過時間が負です");
-    r.LineEnd();
+    changed = static_cast<int32_t>(fw::ReadCounter(r));
+    solutions = static_cast<int32_t>(fw::ReadCount(r, "解の数"));
+    elapsed = static_cast<int32_t>(fw::ReadCount(r, "経過時間"));
   }
   r.End();
 

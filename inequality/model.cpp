@@ -92,58 +92,16 @@ void Model::DrawFileName(const std::string& path, uint32_t colour) {
   canvas->Text(20, 40, "ファイル名:" + path, 11, colour, false);
 }
 
-// ---- run hooks ----
+// ---- run hooks (the labels; the drawing is the RunView's) ----
 
 void Model::ClearResults() {
   for (int id = kLabel1; id <= kLabel4; ++id) controls->SetText(id, "");
-  if (kind == Kind::kLinked) {
-    canvas->FillRect(20, 30, 600, 56, fw::kWhite);
-    canvas->FillRect(10, 500, 700, 540, fw::kWhite);
-  } else {
-    canvas->FillRect(0, kStatusY, 470, kStatusY + kDigitSize + 6, fw::kWhite);
-  }
 }
 
-void Model::DrawStatus(int elapsed, int solutions) {
-  DrawStatusText(220, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
-  if (solutions > 0) DrawStatusText(20, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
-  if (kind == Kind::kLinked)
-    DrawStatusText(kFigureX, "仮定数" + std::to_string(stack.Figure(100)), kFigurePurple);
-}
-
-void Model::DrawCells() {
-  const int count = run ? run->search.solution_count : 0;
-  const bool analysis_colour = run && run->colour_mode == 1;
-  for (int y = 1; y <= n; ++y)
-    for (int x = 1; x <= n; ++x) {
-      const int work = board(x, y, kRoles.work);
-      const int given = board(x, y, kRoles.given);
-      const int solution = board(x, y, kRoles.solution);
-      const int start = board(x, y, kRoles.start);
-      if (work != 0 && count == 0) DrawDigit(x, y, work, fw::kRed);
-      if (given != 0) DrawDigit(x, y, given, analysis_colour ? kPink : fw::kBlack);
-      if (solution >= 1 && solution <= n) DrawDigit(x, y, solution, kBlue);
-      if (start != 0) DrawDigit(x, y, start, kPink);
-    }
-}
-
-void Model::FileWritten(const std::string& path) {
-  // A snapshot's planes were shown in red as it was written: the board goes
-  // back to its plain drawing, and the refresh that follows puts the cells'
-  // values on it.
-  if (fw::IsSnapshotPath(path)) RedrawBoard(*this);
-  DrawFileName(path, kBlue);
-}
-
-void Model::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
+void Model::ShowVerdict(fw::VerdictKind v, const std::string& /*renamed_to*/) {
   controls->SetText(kLabel2, fw::VerdictText(v));
   if (v == fw::VerdictKind::kPerfect) controls->SetText(kLabel3, "青色が答えです");
   if (v == fw::VerdictKind::kTrialPerfect) controls->SetText(kLabel3, "青はＯＫ");
-  if (!renamed_to.empty()) DrawFileName(renamed_to, fw::kBlack);
-}
-
-void Model::OnSolutionCounted(int count) {
-  DrawStatusText(20, "仮定法" + std::to_string(count) + "回目", kCountBrown);
 }
 
 void Model::OnFurtherSolution(int) {
@@ -152,11 +110,77 @@ void Model::OnFurtherSolution(int) {
 
 void Model::OnCutOff() {
   controls->SetText(kLabel4, "多数解の為打ち切り");
-  const std::string figure = "仮定数" + std::to_string(stack.Figure(100));
-  if (kind == Kind::kPlain)
-    controls->SetText(kLabel3, figure);
-  else
-    DrawStatusText(kFigureX, figure, kFigurePurple);
+  if (kind == Kind::kPlain) controls->SetText(kLabel3, "仮定数" + std::to_string(stack.Figure(100)));
+}
+
+// ---- the run's view ----
+
+void RunView::ClearResults() {
+  if (m_.kind == Kind::kLinked) {
+    m_.canvas->FillRect(20, 30, 600, 56, fw::kWhite);
+    m_.canvas->FillRect(10, 500, 700, 540, fw::kWhite);
+  } else {
+    m_.canvas->FillRect(0, kStatusY, 470, kStatusY + Model::kDigitSize + 6, fw::kWhite);
+  }
+}
+
+void RunView::DrawStatus(int elapsed, int solutions) {
+  m_.DrawStatusText(220, "経過時間" + std::to_string(elapsed) + "秒", kTimeGreen);
+  if (solutions > 0) m_.DrawStatusText(20, "仮定法" + std::to_string(solutions) + "回目", kCountBrown);
+  if (m_.kind == Kind::kLinked)
+    m_.DrawStatusText(kFigureX, "仮定数" + std::to_string(m_.stack.Figure(100)), kFigurePurple);
+}
+
+void RunView::DrawCells() {
+  const int count = m_.run ? m_.run->search.solution_count : 0;
+  const bool analysis_colour = m_.run && m_.run->colour_mode == 1;
+  for (int y = 1; y <= m_.n; ++y)
+    for (int x = 1; x <= m_.n; ++x) {
+      const int work = m_.board(x, y, kRoles.work);
+      const int given = m_.board(x, y, kRoles.given);
+      const int solution = m_.board(x, y, kRoles.solution);
+      const int start = m_.board(x, y, kRoles.start);
+      if (work != 0 && count == 0) m_.DrawDigit(x, y, work, fw::kRed);
+      if (given != 0) m_.DrawDigit(x, y, given, analysis_colour ? kPink : fw::kBlack);
+      if (solution >= 1 && solution <= m_.n) m_.DrawDigit(x, y, solution, kBlue);
+      if (start != 0) m_.DrawDigit(x, y, start, kPink);
+    }
+}
+
+void RunView::BeforeBreakSave() {
+  RedrawBoard(m_);
+  // The planes pass by in red while they are written: each cell ends up
+  // showing the digit of the last plane that holds one.
+  for (int y = 1; y <= m_.n; ++y)
+    for (int x = 1; x <= m_.n; ++x)
+      for (int s = 15; s >= 1; --s) {
+        const int v = m_.board(x, y, s);
+        if (v >= 1 && v <= 9) {
+          m_.DrawDigit(x, y, v, fw::kRed);
+          break;
+        }
+      }
+}
+
+void RunView::FileWritten(const std::string& path) {
+  // A snapshot's planes were shown in red as it was written: the board goes
+  // back to its plain drawing, and the refresh that follows puts the cells'
+  // values on it.
+  if (fw::IsSnapshotPath(path)) RedrawBoard(m_);
+  m_.DrawFileName(path, kBlue);
+}
+
+void RunView::ShowVerdict(fw::VerdictKind /*v*/, const std::string& renamed_to) {
+  if (!renamed_to.empty()) m_.DrawFileName(renamed_to, fw::kBlack);
+}
+
+void RunView::SolutionCounted(int count) {
+  m_.DrawStatusText(20, "仮定法" + std::to_string(count) + "回目", kCountBrown);
+}
+
+void RunView::CutOff() {
+  if (m_.kind == Kind::kLinked)
+    m_.DrawStatusText(kFigureX, "仮定数" + std::to_string(m_.stack.Figure(100)), kFigurePurple);
 }
 
 }  // namespace ineq

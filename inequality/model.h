@@ -90,14 +90,9 @@ class Model : public fw::RunVariant {
   fw::FileImage BreakImage(int elapsed) override;
   std::vector<std::string> BoardRows(int plane) const override;
   void ClearResults() override;
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
-  void BeforeBreakSave() override;
-  void FileWritten(const std::string& path) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void ReportError(const std::string& message) override { controls->ShowMessage(message); }
   void EditedPuzzleNotSaved() override { controls->SetText(kLabel1, "書き込みあり"); }
-  void OnSolutionCounted(int count) override;
   void OnFurtherSolution(int count) override;
   void OnCutOff() override;
 

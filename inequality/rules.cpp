@@ -371,6 +371,9 @@ bool Model::BuildCandidates(fw::CandidateSearch& c) {
       if (x < n) pair(x, y, x + 1, y, hsign[x][y]);
       if (y < n) pair(x, y, x, y + 1, vsign[x][y]);
     }
+  // In the linked program every neighbour is related, so a cell's open
+  // neighbours tell how much deciding it prunes; ties keep the row order.
+  if (kind == Kind::kLinked) c.SetCellChoice(fw::CellChoice::kFewestPerRelatedCell);
   return true;
 }
 

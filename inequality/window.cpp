@@ -14,24 +14,18 @@ constexpr int kFrameDy = 24;
 }  // namespace
 
 Form::Form(Kind kind, const std::filesystem::path& root)
-    : kind_(kind), program_(std::make_unique<Program>(kind, root)) {}
+    : kind_(kind), program_(std::make_unique<Program>(kind, root)),
+      view_(std::make_unique<RunView>(program_->model)) {}
 
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
-  w.caption = Info(kind_).caption;
-  w.client_width = 635;
-  w.client_height = 534;
-  w.default_font_size = 12;
-  w.frame_dx = kFrameDx;
-  w.frame_dy = kFrameDy;
-  return w;
+fw::WindowLayout Form::Window() const {
+  return {Info(kind_).caption, 635, 534, 12, kFrameDx, kFrameDy};
 }
 
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
   const bool linked = kind_ == Kind::kLinked;
   const int top = linked ? 6 : 16;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kLabel5, K::kLabel, 16, top, 0, 0, "?x?  ?=3～9", 27),
       fw::Control(kEdit1, K::kEdit, 160, top, 49, 32, "3", 24, true),
       fw::Control(kUpDown1, K::kUpDown, 209, top, 15, 32, "", 12),

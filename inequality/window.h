@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "framework/window.h"
+#include "inequality/display.h"
 #include "inequality/program.h"
 
 namespace ineq {
@@ -14,8 +15,8 @@ class Form : public fw::WindowProgram {
  public:
   Form(Kind kind, const std::filesystem::path& root);
 
-  fw::WindowSpec Window() const override;
-  std::vector<fw::ControlSpec> ControlTable() const override;
+  fw::WindowLayout Window() const override;
+  std::vector<fw::ControlDef> ControlTable() const override;
   void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
@@ -23,6 +24,7 @@ class Form : public fw::WindowProgram {
   std::string Closing() override;
 
   Program& program() { return *program_; }
+  RunView& view() { return *view_; }
   int pen_digit = 0;
 
  private:
@@ -35,6 +37,8 @@ class Form : public fw::WindowProgram {
 
   Kind kind_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<RunView> view_;
+  fw::RunViewLink link_{program_->run, view_.get()};
   fw::Canvas* canvas_ = nullptr;
   fw::Controls* controls_ = nullptr;
 };

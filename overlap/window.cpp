@@ -233,6 +233,10 @@ void BoardView::DrawStatus(int elapsed, int solutions) {
   // second would make it blink.
   if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
     StatusText(20, -1, CountText(solutions), 13, kCountBrown);
+  // The candidate-driven search has no TrialStep to draw its trial line
+  // from: it is drawn with the status.
+  const fw::AnalysisRun& run = program_.run;
+  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
 }
 
 void BoardView::DrawCells() {
@@ -266,8 +270,11 @@ void BoardView::BeforeBreakSave() {
     }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& path) {
+void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   verdict_shown_ = true;
+  // A good verdict shows the puzzle's file as the verdict left it.
+  const std::string path =
+      v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
   fw::Canvas& c = *canvas_;
   // The run is over: the palette takes clicks again, so it replaces the
   // guess list, and the verdict goes below it.
@@ -319,26 +326,13 @@ Form::Form(const std::filesystem::path& root)
   program_->solver.display = view_.get();
 }
 
-Form::~Form() {
-  // The run draws through the view: end it before the view goes.
-  program_->run.StopAndWait();
-  program_->solver.display = nullptr;
+fw::WindowLayout Form::Window() const {
+  return {kCaption, 787, 562, 12, kFrameDx, kFrameDy};
 }
 
-fw::WindowSpec Form::Window() const {
-  fw::WindowSpec w;
-  w.caption = kCaption;
-  w.client_width = 787;
-  w.client_height = 562;
-  w.default_font_size = 12;
-  w.frame_dx = kFrameDx;
-  w.frame_dy = kFrameDy;
-  return w;
-}
-
-std::vector<fw::ControlSpec> Form::ControlTable() const {
+std::vector<fw::ControlDef> Form::ControlTable() const {
   using K = fw::ControlKind;
-  std::vector<fw::ControlSpec> t = {
+  std::vector<fw::ControlDef> t = {
       fw::Control(kLabel1, K::kLabel, 649, 506, 4, 12, ""),
       fw::Control(kLabel2, K::kLabel, 679, 244, 96, 12, "仮定法の回数上限"),
       fw::Control(kLabel3, K::kLabel, 10, 2, 53, 12, "ファイル名"),

@@ -84,7 +84,7 @@ class BoardView : public RunDisplay {
   void DrawCells() override;
   void BeforeBreakSave() override;
   void FileWritten(const std::string& path) override { ShowPath(path); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& path) override;
+  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void SolutionCounted(int count) override;
   void CutOff() override;
   void TrialLine(const fw::TrialSearch& s, int filled) override;
@@ -126,10 +126,9 @@ class BoardView : public RunDisplay {
 class Form : public fw::WindowProgram {
  public:
   explicit Form(const std::filesystem::path& root);
-  ~Form() override;
 
-  fw::WindowSpec Window() const override;
-  std::vector<fw::ControlSpec> ControlTable() const override;
+  fw::WindowLayout Window() const override;
+  std::vector<fw::ControlDef> ControlTable() const override;
   void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
@@ -158,6 +157,7 @@ class Form : public fw::WindowProgram {
 
   std::unique_ptr<Program> program_;
   std::unique_ptr<BoardView> view_;
+  fw::RunViewLink link_{program_->run, view_.get()};
   fw::Controls* controls_ = nullptr;
 };
 

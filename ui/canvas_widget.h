@@ -3,6 +3,12 @@
 // client area, backed by an image of the client size. Every drawing call
 // paints into the image and paintEvent only shows it, so what was drawn
 // survives the window being covered and uncovered. GUI thread only.
+//
+// On a scaled desktop every coordinate stays a logical (client) pixel; the
+// image holds the screen's device pixels (client size times the device pixel
+// ratio) and the drawing is done at that resolution, so lines and digits
+// stay sharp instead of being an enlarged copy. At a ratio of 1 the image is
+// exactly what it always was.
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -16,7 +22,8 @@ namespace ui {
 
 class CanvasWidget : public QWidget {
  public:
-  CanvasWidget(QWidget* parent, int width, int height);
+  // `ratio` 0: the device pixel ratio of the widget's screen.
+  CanvasWidget(QWidget* parent, int width, int height, double ratio = 0);
 
   // The fw::Canvas operations, in client coordinates, colours 0xRRGGBB.
   void FillRect(int left, int top, int right, int bottom, uint32_t colour);
@@ -25,7 +32,13 @@ class CanvasWidget : public QWidget {
   void Polyline(const std::vector<fw::Point>& points, uint32_t colour, int pen);
   void Text(int x, int y, const std::string& text, int size, uint32_t colour, bool bold);
 
+  // The backing image, in device pixels (its devicePixelRatio says how many
+  // per client pixel).
   const QImage& Image() const { return image_; }
+  double PixelRatio() const { return image_.devicePixelRatio(); }
+  // Keeps what was drawn (enlarged or reduced) and draws on at `ratio`;
+  // done by itself when the window moves to a screen of another ratio.
+  void SetPixelRatio(double ratio);
   // Left-button presses, at their client position.
   std::function<void(int x, int y)> on_press;
 
@@ -35,6 +48,7 @@ class CanvasWidget : public QWidget {
 
  private:
   void Strokes(const std::vector<fw::Point>& points, uint32_t colour, int pen);
+  int width_, height_;  // client pixels
   QImage image_;
 };
 

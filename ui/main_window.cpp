@@ -193,10 +193,10 @@ class MainWindow::Bridge : public fw::Canvas, public fw::Controls {
 MainWindow::MainWindow(std::unique_ptr<fw::WindowProgram> program, QWidget* parent)
     : QWidget(parent), program_(std::move(program)) {
   if (!program_) throw std::invalid_argument("ui::MainWindow needs a window program");
-  spec_ = program_->Window();
-  const int default_size = spec_.default_font_size > 0 ? spec_.default_font_size : 12;
-  setWindowTitle(QString::fromStdString(spec_.caption));
-  setFixedSize(std::max(spec_.client_width, 1), std::max(spec_.client_height, 1));
+  layout_ = program_->Window();
+  const int default_size = layout_.default_font_size > 0 ? layout_.default_font_size : 12;
+  setWindowTitle(QString::fromStdString(layout_.caption));
+  setFixedSize(std::max(layout_.client_width, 1), std::max(layout_.client_height, 1));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);
   colours.setColor(QPalette::WindowText, Qt::black);
@@ -206,7 +206,7 @@ MainWindow::MainWindow(std::unique_ptr<fw::WindowProgram> program, QWidget* pare
 
   canvas_ = new CanvasWidget(this, width(), height());
   canvas_->on_press = [this](int x, int y) {
-    Guard([&] { program_->Clicked(x + spec_.frame_dx, y + spec_.frame_dy); });
+    Guard([&] { program_->Clicked(x + layout_.frame_dx, y + layout_.frame_dy); });
   };
   Build(program_->ControlTable(), default_size);
 
@@ -243,6 +243,33 @@ void MainWindow::QueueOpenFileAnswer(std::optional<std::string> answer) {
   open_answers_.push_back(std::move(answer));
 }
 
+void MainWindow::ShowNotice(const std::string& text) {
+  const int width = std::max(layout_.client_width, 1), height = std::max(layout_.client_height, 1);
+  if (text.empty()) {
+    delete notice_;
+    notice_ = nullptr;
+    setFixedSize(width, height);
+    return;
+  }
+  if (!notice_) {
+    notice_ = new QLabel(this);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setMargin(4);
+    notice_->setAutoFillBackground(true);
+    QPalette colours = notice_->palette();
+    colours.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    notice_->setPalette(colours);
+    notice_->setFont(WindowFont(12));
+  }
+  notice_->setText(QString::fromStdString(text));
+  const int line_height = std::max(notice_->heightForWidth(width), notice_->sizeHint().height());
+  notice_->setGeometry(0, height, width, line_height);
+  notice_->show();
+  setFixedSize(width, height + line_height);
+}
+
 template <class F>
 void MainWindow::Guard(F&& call) {
   if (!program_) return;
@@ -253,8 +280,8 @@ void MainWindow::Guard(F&& call) {
   }
 }
 
-void MainWindow::Build(const std::vector<fw::ControlSpec>& table, int default_font_size) {
-  for (const fw::ControlSpec& cs : table) {
+void MainWindow::Build(const std::vector<fw::ControlDef>& table, int default_font_size) {
+  for (const fw::ControlDef& cs : table) {
     Entry entry;
     entry.kind = cs.kind;
     if (!controls_.emplace(cs.id, entry).second)
@@ -264,7 +291,7 @@ void MainWindow::Build(const std::vector<fw::ControlSpec>& table, int default_fo
   // boxes, then the other controls, and the up-downs last because they look
   // up their edit boxes.
   auto pass = [&](auto wanted) {
-    for (const fw::ControlSpec& cs : table) {
+    for (const fw::ControlDef& cs : table) {
       if (!wanted(cs.kind)) continue;
       Entry& entry = controls_.at(cs.id);
       entry.widget = Create(cs, default_font_size, entry);
@@ -275,7 +302,7 @@ void MainWindow::Build(const std::vector<fw::ControlSpec>& table, int default_fo
   pass([](ControlKind k) { return k == ControlKind::kUpDown; });
 }
 
-QWidget* MainWindow::Create(const fw::ControlSpec& cs, int default_font_size, Entry& entry) {
+QWidget* MainWindow::Create(const fw::ControlDef& cs, int default_font_size, Entry& entry) {
   const int id = cs.id;
   const QString caption = QString::fromStdString(cs.caption);
   entry.caption = cs.caption;

@@ -1,6 +1,6 @@
 #pragma once
 // Any fw::WindowProgram as a Qt window: the client area, caption and font of
-// its WindowSpec, its control table placed absolutely over a canvas of the
+// its WindowLayout, its control table placed absolutely over a canvas of the
 // client size, and its handlers called from the controls and from clicks.
 //
 // How the controls behave:
@@ -12,10 +12,11 @@
 //   CheckBoxClicked (the new state), ListClicked (every click on a line, and
 //   a line chosen with the keys), EditChanged (typing, and every step of the
 //   up-down attached to the edit box). Changes the program makes itself
-//   through fw::Controls run no handler, with one exception kept from the
-//   toolkit the programs were written for: a radio button that becomes
-//   selected, by the user or by SetChecked(id, true), runs RadioClicked
-//   (after the other buttons of its group are cleared). Selecting the
+//   through fw::Controls run no handler, with one exception the programs'
+//   handlers rely on (they keep a model in step with the selected button): a
+//   radio button that becomes selected, by the user or by SetChecked(id,
+//   true), runs RadioClicked (after the other buttons of its group are
+//   cleared). Selecting the
 //   button that is already selected runs nothing.
 // - SetText: a label's, button's, check box's, radio button's or group box's
 //   caption (shown exactly as given, "&" included); an edit box's text; an
@@ -25,12 +26,12 @@
 //   the selected line's text, "" when none).
 // - SetChecked(radio, false) clears the button, leaving its group with none.
 // - A left-button press on the canvas (or on a label or group box over it)
-//   runs Clicked with the client position plus the WindowSpec frame offset.
+//   runs Clicked with the client position plus the WindowLayout frame offset.
 // - Activated runs once, when the window is first shown. Closing the window
 //   runs Closing once (a window destroyed without being closed runs it from
 //   its destructor); Closing may wait for a worker, since nothing here ever
 //   makes a worker wait for the GUI thread. A handler that throws ends with
-//   its message in a message box, as the toolkit of old did.
+//   its message in a message box: the user sees why the command did nothing.
 //
 // Threads: fw::Canvas calls and the fw::Controls setters (SetText,
 // SetChecked, ShowMessage) may come from any thread. Made on the GUI thread
@@ -54,6 +55,7 @@
 #include "framework/window.h"
 
 class QButtonGroup;
+class QLabel;
 
 namespace ui {
 
@@ -70,13 +72,20 @@ class MainWindow : public QWidget {
   fw::Controls& GetControls();
 
   // For tests and tools (GUI thread).
-  const fw::WindowSpec& Spec() const { return spec_; }
+  const fw::WindowLayout& Layout() const { return layout_; }
   const QImage& Image() const;
   CanvasWidget* Canvas() const { return canvas_; }
   QWidget* Control(int id) const;  // null when the table has no such id
   const std::vector<std::string>& Messages() const { return messages_; }
   // The next OpenFile returns `answer` without showing a dialog.
   void QueueOpenFileAnswer(std::optional<std::string> answer);
+
+  // A status line under the client area, so that it never covers what the
+  // program draws: what the user should know on starting (where the files
+  // are kept). The window grows by its height; the client area and every
+  // position in it stay as they are. "" takes the line away. GUI thread.
+  void ShowNotice(const std::string& text);
+  QLabel* Notice() const { return notice_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,11 +102,11 @@ class MainWindow : public QWidget {
     int min_width = 0, min_height = 0;
   };
 
-  void Build(const std::vector<fw::ControlSpec>& table, int default_font_size);
-  QWidget* Create(const fw::ControlSpec& cs, int default_font_size, Entry& entry);
+  void Build(const std::vector<fw::ControlDef>& table, int default_font_size);
+  QWidget* Create(const fw::ControlDef& cs, int default_font_size, Entry& entry);
   void FitLabel(Entry& entry);
   // Calls into the program from a Qt event; an exception becomes a message
-  // box and ends the handler, as it would in the toolkit of old.
+  // box and ends the handler.
   template <class F>
   void Guard(F&& call);
 
@@ -110,8 +119,9 @@ class MainWindow : public QWidget {
   std::optional<std::string> OpenFileNow(const std::string& folder, const std::string& filter);
 
   std::unique_ptr<fw::WindowProgram> program_;
-  fw::WindowSpec spec_;
+  fw::WindowLayout layout_;
   CanvasWidget* canvas_ = nullptr;
+  QLabel* notice_ = nullptr;
   std::map<int, Entry> controls_;
   std::map<int, QButtonGroup*> radio_groups_;
   std::vector<std::string> messages_;

@@ -34,7 +34,7 @@ void ClickAt(MainWindow& window, int x, int y) {
 }
 
 void ClickAtWindowPosition(MainWindow& window, int window_x, int window_y) {
-  ClickAt(window, window_x - window.Spec().frame_dx, window_y - window.Spec().frame_dy);
+  ClickAt(window, window_x - window.Layout().frame_dx, window_y - window.Layout().frame_dy);
 }
 
 void ClickControl(MainWindow& window, int id, int row) {

@@ -10,7 +10,7 @@ the puzzle the program analyses and nothing else. They return plain data;
 import os
 import re
 
-PROGRAMS = ("inequality_solver", "linked_inequality_solver", "cage_solver", "overlap_solver",
+PROGRAMS = ("inequality_solver", "linked_inequality_solver", "cage_solver", "overlap_solver", "wide_overlap_solver",
             "shifted_overlap_solver")
 
 
@@ -344,6 +344,92 @@ def covered_cells(grids):
     return {(x0 + dx, y0 + dy) for (x0, y0) in grids for dx in range(9) for dy in range(9)}
 
 
+# -------------------------------------------------------------- wide overlap
+
+WIDE_SIZES = range(9, 142)
+# Cell values of the wide files: " ", "1".."9", "a".."t" (10..29), "A".."G" (30..36).
+WIDE_VALUES = " 123456789abcdefghijklmnopqrstABCDEFG"
+
+
+def wide_starts(w, h):
+    """GX, GY: the grid starts across and down a field of w x h cells."""
+    return w // 3 - 2, h // 3 - 2
+
+
+def read_wide(path):
+    """{'w', 'h', 'mode', 'diagonal', 'grids': [(x0, y0)], 'givens': {(x, y): d},
+    'colours': {(x, y): c}}, read as wide_overlap_solver's loader reads it."""
+    r = _open(path)
+    r.skip(1)
+    diagonal = r.byte()
+    if diagonal not in " 1":
+        r.fail("the diagonal switch is neither blank nor 1")
+    mode = r.byte()
+    if mode not in "123":
+        r.fail("the layout mode is not 1, 2 or 3")
+    r.skip(3)
+    r.line_end()
+    w, h = r.number(4), r.number(4)
+    if w not in WIDE_SIZES or h not in WIDE_SIZES:
+        r.fail("a size outside 9..141")
+    r.line_end()
+    r.line_end()
+    givens, colours = {}, {}
+    for y in range(1, h + 1):
+        for x in range(1, w + 1):
+            c = r.byte()
+            if c not in " 123456789":
+                r.fail("%r is no given" % c)
+            if c != " ":
+                givens[(x, y)] = int(c)
+        r.line_end()
+    r.line_end()
+    for y in range(1, h + 1):
+        for x in range(1, w + 1):
+            c = r.byte()
+            if c not in WIDE_VALUES:
+                r.fail("%r is no colour" % c)
+            if c != " ":
+                colours[(x, y)] = WIDE_VALUES.index(c)
+        r.line_end()
+    r.line_end()
+    gx, gy = wide_starts(w, h)
+    grids = []
+    for by in range(1, gy + 1):
+        for bx in range(1, gx + 1):
+            c = r.byte()
+            if c not in " 1":
+                r.fail("%r is no grid start" % c)
+            if c == "1":
+                grids.append((3 * bx - 2, 3 * by - 2))
+        r.line_end()
+    if r.pos != len(r.data):
+        r.fail("something follows the layout")
+    return {"w": w, "h": h, "mode": int(mode), "diagonal": diagonal == "1", "grids": grids, "givens": givens,
+            "colours": colours}
+
+
+def write_wide(w, h, mode, diagonal, givens, colours, grids):
+    """The puzzle file; `grids` lists the grid origins (x0, y0)."""
+    lines = [" " + ("1" if diagonal else " ") + str(mode) + "   ", "%4d%4d" % (w, h), ""]
+    lines += ["".join(str(givens.get((x, y), " ")) for x in range(1, w + 1)) for y in range(1, h + 1)]
+    lines.append("")
+    lines += ["".join(WIDE_VALUES[colours.get((x, y), 0)] for x in range(1, w + 1)) for y in range(1, h + 1)]
+    lines.append("")
+    gx, gy = wide_starts(w, h)
+    lines += ["".join("1" if (3 * bx - 2, 3 * by - 2) in grids else " " for bx in range(1, gx + 1))
+              for by in range(1, gy + 1)]
+    return "".join(l + "\r\n" for l in lines).encode("ascii")
+
+
+def wide_lattice(w, h, mode):
+    """The grid origins of the "Ｘ型" (mode 2) or "Ｏ型" (mode 3) lattice."""
+    gx, gy = wide_starts(w, h)
+    wanted = 2 if mode == 2 else 0
+    return [(3 * bx - 2, 3 * by - 2) for by in range(1, gy + 1, 2) for bx in range(1, gx + 1)
+            if (bx + by) % 4 == wanted]
+
+
 # --------------------------------------------------------------------- facts
 
 def read(program, path):
@@ -355,6 +441,8 @@ def read(program, path):
         return read_cage(path)
     if program == "overlap_solver":
         return read_overlap(path)
+    if program == "wide_overlap_solver":
+        return read_wide(path)
     if program == "shifted_overlap_solver":
         return read_shifted(path)
     raise PuzzleError("no reader for %s" % program)
@@ -372,10 +460,11 @@ def facts(program, p):
     elif program == "cage_solver":
         out += ["cage(%d,%d,%d)." % (x, y, c) for (x, y), c in sorted(p["cage"].items())]
         out += ["sum(%d,%d)." % (c, s) for c, s in sorted(p["sums"].items())]
-    elif program in ("overlap_solver", "shifted_overlap_solver"):
+    elif program in ("overlap_solver", "wide_overlap_solver", "shifted_overlap_solver"):
         out += ["grid(%d,%d)." % g for g in p["grids"]]
         if p["diagonal"]:
             out.append("diagonal.")
+        out += ["colour(%d,%d,%d)." % (x, y, c) for (x, y), c in sorted(p.get("colours", {}).items())]
     out += ["given(%d,%d,%d)." % (x, y, d) for (x, y), d in sorted(p["givens"].items())]
     return "\n".join(out) + "\n"
 
@@ -386,6 +475,8 @@ def board_shape(program, p):
         return p["n"], p["n"]
     if program == "cage_solver":
         return 9, 9
+    if program == "wide_overlap_solver":
+        return p["w"], p["h"]
     if program == "shifted_overlap_solver":
         return SHIFTED_FIELD, SHIFTED_FIELD
     return FIELD, FIELD

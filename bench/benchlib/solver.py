@@ -12,6 +12,7 @@ ENCODING = {
     "linked_inequality_solver": "linked.lp",
     "cage_solver": "cage.lp",
     "overlap_solver": "overlap.lp",
+    "wide_overlap_solver": "wide.lp",
     "shifted_overlap_solver": "overlap.lp",
 }
 

@@ -385,6 +385,7 @@ void Engine::Pass() {
   const size_t grids = plan_.grids.size();
   while (changed == 3) {
     CycleStarted(++cycle);
+    if (PassAbandoned()) return;
     std::fill(grid_dirty_.begin(), grid_dirty_.end(), uint8_t{1});
     changed = 2;
     while (changed == 2) {

@@ -100,7 +100,11 @@ class Engine {
   virtual bool ExtraDuplicate() const { return false; }
   // Start of every cycle of the deduction pass.
   virtual void CycleStarted(int /*cycle*/) {}
-  // The trial line of the TrialStep (step 8): the stack and the filled count.
+  // Asked right after CycleStarted: true ends the pass there, with what it
+  // has deduced so far (a stop asked for during a long first deduction).
+  virtual bool PassAbandoned() { return false; }
+  // The trial line of a TrialStep whose board passed its checks: the stack
+  // and the filled count.
   virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
 
   size_t Idx(int x, int y) const { return static_cast<size_t>(y) * ex_ + x; }

@@ -1,19 +1,11 @@
 #include "overlap/family/files.h"
 
 #include "framework/files.h"
+#include "framework/snapshot_io.h"
 
 namespace overlap {
 
 namespace {
-
-// Cell characters of the BreakFile planes.
-char PlaneChar(int v) {
-  if (v == 0) return ' ';
-  if (v >= 1 && v <= 9) return static_cast<char>('0' + v);
-  if (v == fw::kDisagree) return 'p';
-  if (v == 99) return 'z';
-  return ' ';  // no other value is left in a plane between two trial steps
-}
 
 // Which slots of a snapshot may hold "p" (25) and "z" (99). The writer puts
 // 25 only into the SolutionPlane. Every other plane's values reach the
@@ -63,19 +55,8 @@ std::string GridBreakBytes(const fw::CellBoard& board, const FieldShape& shape, 
                            char lead, bool diagonal, const RunCounters& counters, const FreeLayout* starts) {
   fw::FixedWriter w;
   PutHeader(w, lead, diagonal, 4);
-  for (int s = 1; s <= shape.break_slots; ++s) {
-    for (int y = 1; y <= shape.height; ++y) {
-      for (int x = 1; x <= shape.width; ++x) w.Put(PlaneChar(board(x, y, s)));
-      w.LineEnd();
-    }
-    w.LineEnd();
-  }
-  fw::PutStack(w, stack);
-  w.LineEnd();
-  for (long v : {counters.changed, counters.solutions, counters.limit, counters.elapsed}) {
-    w.Right(v, 8);
-    w.LineEnd();
-  }
+  fw::PutPlanes(w, board, 1, shape.break_slots, shape.width, shape.height, fw::PlaneChars::Digits());
+  fw::PutSearchState(w, stack, {counters.changed, counters.solutions, counters.limit, counters.elapsed});
   if (starts) PutStarts(w, *starts);
   return w.Bytes();
 }
@@ -115,55 +96,34 @@ FileContents ParseGridFile(const std::string& bytes, const std::string& path, bo
   f.diagonal = diag == ' ' ? 0 : diag == '1' ? 1 : -1;
   r.Skip(snapshot ? 4 : 3);
   r.LineEnd();
-  const size_t cells = shape.Cells();
-  auto read_rows = [&](int16_t* out, int slot) {
+  if (!snapshot) {
+    // Givens: a character other than a digit leaves the cell empty.
+    f.planes.assign(shape.Cells(), 0);
     for (int y = 0; y < shape.height; ++y) {
       for (int x = 0; x < shape.width; ++x) {
         const char c = r.Byte();
-        int v = 0;
-        if (c >= '1' && c <= '9') v = c - '0';
-        else if (snapshot && c == 'p') v = fw::kDisagree;
-        else if (snapshot && c == 'z') v = 99;
-        if ((v == fw::kDisagree && !TakesDisagree(shape, slot)) || (v == 99 && !TakesNinetyNine(shape, slot)))
-          r.Fail(fw::Shown(c) + "は第" + std::to_string(slot) + "面には入りません");
-        out[static_cast<size_t>(y) * shape.width + x] = static_cast<int16_t>(v);
+        if (c >= '1' && c <= '9') f.planes[static_cast<size_t>(y) * shape.width + x] = static_cast<int16_t>(c - '0');
       }
       r.LineEnd();
     }
-  };
-  if (!snapshot) {
-    f.planes.assign(cells, 0);
-    read_rows(f.planes.data(), shape.roles.given);
   } else {
-    f.planes.assign(cells * shape.break_slots, 0);
-    for (int s = 1; s <= shape.break_slots; ++s) {
-      read_rows(f.planes.data() + cells * (s - 1), s);
-      r.LineEnd();
-    }
-    const long top = r.Number(8);
-    if (top < 1 || top >= shape.stack_capacity)
-      r.Fail("仮定の数" + std::to_string(top) + "が1から" + std::to_string(shape.stack_capacity - 1) + "の外です");
+    // As in a puzzle, a character without a value leaves the cell empty;
+    // "p" and "z" only where a plane can hold them.
+    auto check = [&shape](int slot, int v) -> std::string {
+      if ((v == fw::kDisagree && !TakesDisagree(shape, slot)) || (v == 99 && !TakesNinetyNine(shape, slot)))
+        return "は第" + std::to_string(slot) + "面には入りません";
+      return "";
+    };
+    fw::ReadPlanes(r, 1, shape.break_slots, shape.width, shape.height, fw::PlaneChars::Digits(), check, &f.planes);
+    f.stack = fw::ReadStack(r, shape.stack_capacity, [&](int32_t code) {
+      const fw::Guess g = codes.Decode(code);
+      return g.y >= 1 && g.y <= shape.height && g.x >= 1 && g.x <= shape.width && g.d >= 1 && g.d <= kMaxDigit &&
+             codes.Encode(g.x, g.y, g.d) == code;
+    });
+    f.top = static_cast<int>(f.stack.size()) - 1;
     r.LineEnd();
-    f.top = static_cast<int>(top);
-    f.stack.assign(static_cast<size_t>(top) + 1, 0);
-    for (int k = 1; k <= f.top; ++k) {
-      const long code = r.Number(8);
-      if (k >= 2) {
-        const fw::Guess g = codes.Decode(static_cast<int32_t>(code));
-        if (code < 0 || g.y < 1 || g.y > shape.height || g.x < 1 || g.x > shape.width || g.d < 1 ||
-            g.d > kMaxDigit || codes.Encode(g.x, g.y, g.d) != code)
-          r.Fail(std::to_string(k) + "番目の仮定" + std::to_string(code) + "は盤のマスと数字を表していません");
-      }
-      r.LineEnd();
-      f.stack[k] = static_cast<int32_t>(code);
-    }
-    r.LineEnd();
-    f.changed = static_cast<int>(r.Number(8));
-    r.LineEnd();
-    const long solutions = r.Number(8);
-    if (solutions < 0) r.Fail("解の数が負です");
-    r.LineEnd();
-    f.solutions = static_cast<int>(solutions);
+    f.changed = static_cast<int>(fw::ReadCounter(r));
+    f.solutions = static_cast<int>(fw::ReadCount(r, "解の数"));
     // The limit's eight characters, spaces included, become the limit box's text.
     for (int k = 0; k < 8; ++k) f.limit_text += r.Byte();
     const std::optional<long> limit = fw::ParseWholeNumber(f.limit_text);
@@ -171,10 +131,7 @@ FileContents ParseGridFile(const std::string& bytes, const std::string& path, bo
       r.Fail("仮定法の回数上限「" + f.limit_text + "」が0から9999の整数ではありません");
     f.limit = static_cast<int>(*limit);
     r.LineEnd();
-    const long elapsed = r.Number(8);
-    if (elapsed < 0) r.Fail("経過時間が負です");
-    r.LineEnd();
-    f.elapsed = static_cast<int>(elapsed);
+    f.elapsed = static_cast<int>(fw::ReadCount(r, "経過時間"));
   }
   const int layout = f.layout >= 0 ? f.layout : current_layout;
   if (format.has_starts(layout)) {

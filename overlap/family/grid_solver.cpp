@@ -52,7 +52,6 @@ void GridSolver::RunStarting() {
     v.verdict_sub.clear();
     v.cut_off.clear();
   });
-  if (display) display->RunStarting();
 }
 
 bool GridSolver::BeforeAnalysis() {
@@ -61,6 +60,7 @@ bool GridSolver::BeforeAnalysis() {
   if (CellTotal() == 0) {
     run->result.refusal = kNoGridMessage;
     ReportError(kNoGridMessage);
+    if (display) display->Error(kNoGridMessage);
     return false;
   }
   const int limit = ParseLimit(rules_.limit_text);
@@ -154,7 +154,6 @@ void GridSolver::FileWritten(const std::string& path) {
   // Puzzle files become the file the verdict renames; snapshots do not.
   if (!fw::IsSnapshotPath(path)) last_saved = path;
   texts.Update([&](RunTexts::Values& v) { v.path = path; });
-  if (display) display->FileWritten(path);
 }
 
 void GridSolver::EndOfRunSave(bool complete) {
@@ -177,42 +176,14 @@ void GridSolver::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
     t.verdict_sub = v == fw::VerdictKind::kBad ? "" : "青・ピンクが答え";
     if (v != fw::VerdictKind::kBad) t.path = renamed_to.empty() ? last_saved : renamed_to;
   });
-  if (display) display->ShowVerdict(v, v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? last_saved : renamed_to);
 }
 
 void GridSolver::ReportError(const std::string& message) {
   texts.Update([&](RunTexts::Values& t) { t.errors.push_back(message); });
-  if (display) display->Error(message);
 }
 
 void GridSolver::OnCutOff() {
   texts.Update([](RunTexts::Values& t) { t.cut_off = "多数解の為打ち切り"; });
-  if (display) display->CutOff();
-}
-
-void GridSolver::ClearResults() {
-  if (display) display->ClearResults();
-}
-
-void GridSolver::DrawStatus(int elapsed, int solutions) {
-  if (display) {
-    display->DrawStatus(elapsed, solutions);
-    // The candidate-driven search has no TrialStep to draw its trial line
-    // from: it is drawn with the status.
-    if (run->Running() && !run->search.classic) display->TrialLine(run->search, CountFilled(Roles().work));
-  }
-}
-
-void GridSolver::DrawCells() {
-  if (display) display->DrawCells();
-}
-
-void GridSolver::BeforeBreakSave() {
-  if (display) display->BeforeBreakSave();
-}
-
-void GridSolver::OnSolutionCounted(int count) {
-  if (display) display->SolutionCounted(count);
 }
 
 void GridSolver::Apply(const FileContents& f, const std::string& path) {

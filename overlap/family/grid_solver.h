@@ -29,27 +29,12 @@ struct Rules {
   std::string limit_text = "100";
 };
 
-// Where a run shows its progress: the window draws it, the command line has
-// none. Every call comes on the thread that runs the analysis.
-class RunDisplay {
+// The run's display as an overlap window gives it: the trial line of the
+// step-by-step search besides what every run shows.
+class RunDisplay : public fw::RunDisplay {
  public:
-  virtual ~RunDisplay() = default;
-  virtual void RunStarting() {}
-  virtual void ClearResults() {}
-  virtual void DrawStatus(int /*elapsed*/, int /*solutions*/) {}
-  virtual void DrawCells() {}
-  virtual void BeforeBreakSave() {}
-  virtual void FileWritten(const std::string& /*path*/) {}
-  // `path`: the puzzle file as it is named after the verdict ("" for "ばっど").
-  virtual void ShowVerdict(fw::VerdictKind /*v*/, const std::string& /*path*/) {}
-  virtual void SolutionCounted(int /*count*/) {}
-  virtual void CutOff() {}
   // After every TrialStep that passed its checks: the stack and the filled count.
   virtual void TrialLine(const fw::TrialSearch& /*s*/, int /*filled*/) {}
-  virtual void Error(const std::string& /*message*/) {}
-  // The edited puzzle could not be saved, so no run started: it is still
-  // an edited one.
-  virtual void EditedPuzzleNotSaved() {}
 };
 
 class GridSolver : public fw::RunVariant {
@@ -65,7 +50,8 @@ class GridSolver : public fw::RunVariant {
   RunTexts texts;
   int solution_limit = kDefaultLimit;  // SolutionLimit of the last run or snapshot
   std::string last_saved;              // the puzzle the verdict renames
-  // Set once, before any run, by the window that shows the runs.
+  // Set once, before any run, by the window that shows the runs; it is also
+  // the run's display.
   RunDisplay* display = nullptr;
 
   // Takes the model's layout, switches and limit as the rules in force.
@@ -97,15 +83,7 @@ class GridSolver : public fw::RunVariant {
   void EndOfRunSave(bool complete) override;
   void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
   void ReportError(const std::string& message) override;
-  void EditedPuzzleNotSaved() override {
-    if (display) display->EditedPuzzleNotSaved();
-  }
   void OnCutOff() override;
-  void ClearResults() override;
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
-  void BeforeBreakSave() override;
-  void OnSolutionCounted(int count) override;
 
   // Called before every trial of the search; tests use it to stop a run at
   // a chosen step.

@@ -184,6 +184,20 @@ TEST_F(ModelTest, EditingWaitsForTheRunButTheFillOrderDoesNot) {
   EXPECT_EQ(m.Label(1), cage::kEditedMark);
 }
 
+TEST_F(ModelTest, AFillOrderChosenAsTheRunEndsIsNotLost) {
+  program.Load(cage_test::FixturePath("killer_a01.txt"));
+  // The worker has finished its search and puts its figures back, but the
+  // run still counts as busy until it ends: a click in that moment.
+  program.run.running_flag = true;
+  m.AfterSearch();
+  m.ChooseFillOrder(FillOrder::kBottomLeft);
+  EXPECT_EQ(program.run.edited_flag, 0) << "the run owns the edit flag";
+  program.run.running_flag = false;
+  m.RunEnded();
+  EXPECT_EQ(program.run.edited_flag, 1);
+  EXPECT_EQ(m.Label(1), cage::kEditedMark);
+}
+
 TEST_F(ModelTest, TheWindowThreadDuringARun) {
   // A puzzle with 80 solutions keeps the worker busy for a while.
   cage_test::Plain p = cage_test::LoadFixture("killer_t01.txt");

@@ -127,8 +127,8 @@ class CageWindowTest : public ::testing::Test {
 
 TEST_F(CageWindowTest, OpensWithItsControlsAndPicture) {
   EXPECT_EQ(window->windowTitle().toStdString(), "数独解析ソフト「サムほたゆ」 ver. 1.04");
-  EXPECT_EQ(window->Spec().client_width, 743);
-  EXPECT_EQ(window->Spec().client_height, 477);
+  EXPECT_EQ(window->Layout().client_width, 743);
+  EXPECT_EQ(window->Layout().client_height, 477);
   struct Place {
     int id, left, top;
     const char* caption;

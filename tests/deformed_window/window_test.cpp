@@ -128,8 +128,8 @@ class DeformedWindowTest : public ::testing::Test {
 
 TEST_F(DeformedWindowTest, OpensWithItsControlsOnTheEmptyField) {
   EXPECT_EQ(window->windowTitle().toStdString(), "数独解析ソフト「変形重複ほたゆ」 ver. 1.06");
-  EXPECT_EQ(window->Spec().client_width, 755);
-  EXPECT_EQ(window->Spec().client_height, 541);
+  EXPECT_EQ(window->Layout().client_width, 755);
+  EXPECT_EQ(window->Layout().client_height, 541);
   struct Place {
     int id, left, top, width, height;
     const char* caption;

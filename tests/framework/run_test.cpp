@@ -44,6 +44,8 @@ TEST_F(RunTest, SolvedByDeductionIsPerfectAndRenamed) {
   EXPECT_EQ(p.run.result.board, (std::vector<std::string>{"123", "231", "312"}));
   EXPECT_EQ(Files(), (std::set<std::string>{"Perfect-tiny3_120.txt"})) << "no 仮 file";
   EXPECT_FALSE(p.run.Running());
+  EXPECT_EQ(p.variant.runs_ended, 1);
+  EXPECT_EQ(p.variant.ended_while_running, 0) << "told once the run no longer counts as active";
 }
 
 TEST_F(RunTest, UniqueBySearchIsTrialPerfect) {
@@ -158,6 +160,7 @@ TEST_F(RunTest, AnEditThatCannotBeSavedStartsNoRun) {
   EXPECT_EQ(Files(), (std::set<std::string>{"tiny3_120.txt", "tiny3_123.txt"}));
   EXPECT_FALSE(p.run.Running());
   EXPECT_EQ(p.variant.BoardRows(kRoles.given)[0], "123");
+  EXPECT_EQ(p.variant.runs_ended, 1) << "a run that never started ends as well";
 
   // Once the name is free the same run goes ahead.
   fs::remove(root / "tiny" / "tiny3_123.txt");

@@ -8,6 +8,7 @@
 
 #include "framework/analysis_run.h"
 #include "framework/command_line.h"
+#include "framework/snapshot_io.h"
 #include "framework/text_io.h"
 
 namespace testing_variant {
@@ -143,10 +144,8 @@ class TinyLatin : public fw::RunVariant {
         w.LineEnd();
       }
     fw::PutStack(w, stack);
-    w.Right(run->search.solution_count, 8);
-    w.LineEnd();
-    w.Right(elapsed, 8);
-    w.LineEnd();
+    fw::PutCounter(w, run->search.solution_count);
+    fw::PutCounter(w, elapsed);
     return {"Break-" + std::to_string(elapsed) + "-" + Name() + ".txt", w.Bytes()};
   }
   void Load(const std::string& path) {
@@ -171,15 +170,11 @@ class TinyLatin : public fw::RunVariant {
         for (int x = 1; x <= n; ++x) board(x, y, s) = static_cast<int16_t>(r.Number(3));
         r.LineEnd();
       }
-    stack.top = static_cast<int>(r.Number(8));
-    r.LineEnd();
-    for (int k = 1; k <= stack.top; ++k) {
-      stack[k] = static_cast<int32_t>(r.Number(8));
-      r.LineEnd();
-    }
-    run->search.solution_count = static_cast<int>(r.Number(8));
-    r.LineEnd();
-    const int elapsed = static_cast<int>(r.Number(8));
+    const std::vector<int32_t> entries = fw::ReadStack(r, stack.Capacity(), [](int32_t) { return true; });
+    stack.top = static_cast<int>(entries.size()) - 1;
+    for (int k = 1; k <= stack.top; ++k) stack[k] = entries[k];
+    run->search.solution_count = static_cast<int>(fw::ReadCount(r, "解の数"));
+    const int elapsed = static_cast<int>(fw::ReadCount(r, "経過時間"));
     run->search.run_state = 2;
     run->Loaded(elapsed);
   }
@@ -204,6 +199,11 @@ class TinyLatin : public fw::RunVariant {
   std::vector<std::vector<std::string>> solutions_seen;  // every board counted, in order
   void ReportError(const std::string& message) override { errors.push_back(message); }
   void EditedPuzzleNotSaved() override { ++not_saved; }
+  void RunEnded() override {
+    ++runs_ended;
+    ended_while_running += run->Running();
+  }
+  int runs_ended = 0, ended_while_running = 0;
   std::string shown_verdict, shown_rename;
   std::vector<std::string> errors;
   int not_saved = 0;

@@ -203,10 +203,12 @@ TEST_F(WindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
 }
 
 TEST_F(WindowTest, StopDuringALongRunWritesTheSnapshot) {
-  // The empty linked 9 x 9 board takes far longer than this test waits.
+  // A sudoku with linked marks whose search takes seconds, far longer than
+  // this test waits.
   window.reset();
   Open(ineq::Kind::kLinked);
-  DrawSize(9);
+  window->QueueOpenFileAnswer(Copy("slow/linked_box.txt"));
+  ui::test::ClickControl(*window, ineq::kButton3);
   ui::test::ClickControl(*window, ineq::kButton1);
   for (int i = 0; i < 50; ++i) {
     QApplication::processEvents();
@@ -313,19 +315,19 @@ TEST_F(WindowTest, LinkedGuessFigureIsRedrawnOnAClearField) {
   };
   const int field[4] = {220, 500, 635, 534};
   figure_of(2);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   ui::test::Flush();
   const QImage alone = Area(field[0], field[1], field[2], field[3]);
   model().ClearResults();
   figure_of(8);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   figure_of(2);
-  model().DrawStatus(1, 0);
+  form->view().DrawStatus(1, 0);
   ui::test::Flush();
   EXPECT_GT(NearIn(field[0], field[1], field[2], field[3], 0x8822EE), 0);
   EXPECT_TRUE(Area(field[0], field[1], field[2], field[3]) == alone) << "the earlier figure shows through";
   figure_of(9);  // "仮定数9090909", the longest
-  model().DrawStatus(123456, 0);
+  form->view().DrawStatus(123456, 0);
   ui::test::Flush();
   EXPECT_EQ(NearIn(480, field[1], field[2], field[3], 0x8822EE), 0) << "under the verdict";
   EXPECT_EQ(NearIn(340, field[1], field[2], field[3], 0x00CC00), 0) << "the time runs into the figure";

@@ -116,8 +116,8 @@ class OverlapWindowTest : public ::testing::Test {
 
 TEST_F(OverlapWindowTest, OpensOnTheEmptyFiveGridBoard) {
   EXPECT_EQ(window->windowTitle().toStdString(), "数独解析ソフト「重複ほたゆ」 ver. 1.12");
-  EXPECT_EQ(window->Spec().client_width, 787);
-  EXPECT_EQ(window->Spec().client_height, 562);
+  EXPECT_EQ(window->Layout().client_width, 787);
+  EXPECT_EQ(window->Layout().client_height, 562);
   struct Place {
     int id, left, top;
     const char* caption;

@@ -31,8 +31,8 @@ inline constexpr int kFrameDx = 3, kFrameDy = 22;
 
 class Probe : public fw::WindowProgram {
  public:
-  fw::WindowSpec Window() const override {
-    fw::WindowSpec w;
+  fw::WindowLayout Window() const override {
+    fw::WindowLayout w;
     w.caption = "数独解析ソフト「試験ほたゆ」 ver. 0.01";
     w.client_width = 400;
     w.client_height = 300;
@@ -42,15 +42,15 @@ class Probe : public fw::WindowProgram {
     return w;
   }
 
-  std::vector<fw::ControlSpec> ControlTable() const override {
+  std::vector<fw::ControlDef> ControlTable() const override {
     using K = fw::ControlKind;
     auto c = [](int id, K kind, int left, int top, int width, int height, std::string caption) {
-      fw::ControlSpec s;
+      fw::ControlDef s;
       s.id = id, s.kind = kind, s.left = left, s.top = top, s.width = width, s.height = height;
       s.caption = std::move(caption);
       return s;
     };
-    std::vector<fw::ControlSpec> t;
+    std::vector<fw::ControlDef> t;
     t.push_back(c(kTitle, K::kLabel, 10, 10, 0, 0, "ラベル"));
     t.back().font_size = 16;
     t.push_back(c(kAnalyse, K::kButton, 300, 10, 75, 30, "解析"));

@@ -15,19 +15,19 @@ constexpr int kN = 5;
 
 class Demo : public fw::WindowProgram {
  public:
-  fw::WindowSpec Window() const override {
-    fw::WindowSpec w;
+  fw::WindowLayout Window() const override {
+    fw::WindowLayout w;
     w.caption = "数独解析ソフト「不等式ほたゆ」 ver. 1.12 (ui demo)";
     w.client_width = 800;
     w.client_height = 534;
     return w;
   }
 
-  std::vector<fw::ControlSpec> ControlTable() const override {
+  std::vector<fw::ControlDef> ControlTable() const override {
     using K = fw::ControlKind;
-    std::vector<fw::ControlSpec> t;
+    std::vector<fw::ControlDef> t;
     auto add = [&](K kind, int left, int top, int width, int height, std::string caption, int font = 12) {
-      fw::ControlSpec s;
+      fw::ControlDef s;
       s.id = static_cast<int>(t.size());
       s.kind = kind, s.left = left, s.top = top, s.width = width, s.height = height;
       s.caption = std::move(caption), s.font_size = font;
