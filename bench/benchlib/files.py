@@ -10,7 +10,8 @@ the puzzle the program analyses and nothing else. They return plain data;
 import os
 import re
 
-PROGRAMS = ("inequality_solver", "linked_inequality_solver", "cage_solver", "overlap_solver", "wide_overlap_solver")
+PROGRAMS = ("inequality_solver", "linked_inequality_solver", "cage_solver", "overlap_solver", "wide_overlap_solver",
+            "shifted_overlap_solver")
 
 
 class PuzzleError(Exception):
@@ -253,7 +254,8 @@ OVERLAP_LAYOUTS = [
 
 
 def free_origin(i, j):
-    """Origin of the free layout's grid at flag position (i, j), 1..5."""
+    """Origin of the free layout's grid at flag position (i, j), 1..5 (1..8
+    on the 30 x 30 field)."""
     return ((i - 1) * 3 + 1, (j - 1) * 3 + 1)
 
 
@@ -292,6 +294,49 @@ def write_overlap(layout, diagonal, givens, grids=()):
     if layout == FREE_LAYOUT:
         for j in range(1, 6):
             lines.append("".join("1" if free_origin(i, j) in grids else " " for i in range(1, 6)))
+    return "".join(l + "\r\n" for l in lines).encode("ascii")
+
+
+# ----------------------------------------------------------- shifted overlap
+
+SHIFTED_FIELD = 30
+SHIFTED_STARTS = 8
+
+
+def read_shifted(path):
+    """{'diagonal', 'grids': [(x0, y0)], 'givens': {(x, y): d}}: a blank (any
+    byte), the diagonal switch, three blanks, 30 rows of 30, then 8 rows of
+    8 grid starts. A flag character other than " " and "1" leaves the flag
+    of a fresh program: none."""
+    r = _open(path)
+    r.byte()
+    diagonal = r.byte() == "1"
+    r.skip(3)
+    r.line_end()
+    givens = {}
+    for y in range(1, SHIFTED_FIELD + 1):
+        for x in range(1, SHIFTED_FIELD + 1):
+            c = r.byte()
+            if "1" <= c <= "9":
+                givens[(x, y)] = int(c)
+        r.line_end()
+    grids = []
+    for j in range(1, SHIFTED_STARTS + 1):
+        for i in range(1, SHIFTED_STARTS + 1):
+            if r.byte() == "1":
+                grids.append(free_origin(i, j))
+        r.line_end()
+    if r.pos != len(r.data):
+        r.fail("bytes after the grid starts")
+    return {"diagonal": diagonal, "grids": grids, "givens": givens}
+
+
+def write_shifted(diagonal, givens, grids):
+    lines = [" " + ("1" if diagonal else " ") + "   "]
+    lines += ["".join(str(givens.get((x, y), " ")) for x in range(1, SHIFTED_FIELD + 1))
+              for y in range(1, SHIFTED_FIELD + 1)]
+    for j in range(1, SHIFTED_STARTS + 1):
+        lines.append("".join("1" if free_origin(i, j) in grids else " " for i in range(1, SHIFTED_STARTS + 1)))
     return "".join(l + "\r\n" for l in lines).encode("ascii")
 
 
@@ -398,6 +443,8 @@ def read(program, path):
         return read_overlap(path)
     if program == "wide_overlap_solver":
         return read_wide(path)
+    if program == "shifted_overlap_solver":
+        return read_shifted(path)
     raise PuzzleError("no reader for %s" % program)
 
 
@@ -413,7 +460,7 @@ def facts(program, p):
     elif program == "cage_solver":
         out += ["cage(%d,%d,%d)." % (x, y, c) for (x, y), c in sorted(p["cage"].items())]
         out += ["sum(%d,%d)." % (c, s) for c, s in sorted(p["sums"].items())]
-    elif program in ("overlap_solver", "wide_overlap_solver"):
+    elif program in ("overlap_solver", "wide_overlap_solver", "shifted_overlap_solver"):
         out += ["grid(%d,%d)." % g for g in p["grids"]]
         if p["diagonal"]:
             out.append("diagonal.")
@@ -430,4 +477,6 @@ def board_shape(program, p):
         return 9, 9
     if program == "wide_overlap_solver":
         return p["w"], p["h"]
+    if program == "shifted_overlap_solver":
+        return SHIFTED_FIELD, SHIFTED_FIELD
     return FIELD, FIELD

@@ -13,6 +13,7 @@ ENCODING = {
     "cage_solver": "cage.lp",
     "overlap_solver": "overlap.lp",
     "wide_overlap_solver": "wide.lp",
+    "shifted_overlap_solver": "overlap.lp",
 }
 
 
