@@ -251,7 +251,8 @@ void BoardView::DrawStatus(int elapsed, int solutions) {
   // The candidate-driven search has no TrialStep to draw its trial line
   // from: it is drawn with the status.
   const fw::AnalysisRun& run = program_.run;
-  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
+  if (run.Running() && !run.search.classic)
+    TrialLine(run.search, program_.solver.CountFilled(program_.solver.Roles().work));
 }
 
 void BoardView::DrawCells() {
@@ -287,9 +288,9 @@ void BoardView::BeforeBreakSave() {
 
 void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
   verdict_shown_ = true;
-  // A solved puzzle's file: its new name, or the name it had when it already
-  // carried the prefix.
-  const std::string path = v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
+  // A good verdict shows the puzzle's file as the verdict left it.
+  const std::string path =
+      v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
   fw::Canvas& c = *canvas_;
   // The run is over: the palette takes clicks again and replaces the guess
   // list; the verdict goes over its lower part.
@@ -342,14 +343,7 @@ Form::Form(const std::filesystem::path& root)
 }
 
 fw::WindowLayout Form::Window() const {
-  fw::WindowLayout w;
-  w.caption = kCaption;
-  w.client_width = kClientWidth;
-  w.client_height = kClientHeight;
-  w.default_font_size = 12;
-  w.frame_dx = kFrameDx;
-  w.frame_dy = kFrameDy;
-  return w;
+  return {kCaption, kClientWidth, kClientHeight, 12, kFrameDx, kFrameDy};
 }
 
 std::vector<fw::ControlDef> Form::ControlTable() const {

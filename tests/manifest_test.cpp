@@ -23,6 +23,12 @@
 #ifdef HAVE_CAGE
 #include "cage/cage_program.h"
 #endif
+#ifdef HAVE_GIANT
+#include "giant/program.h"
+#endif
+#ifdef HAVE_DEFORMED
+#include "deformed/program.h"
+#endif
 
 namespace {
 
@@ -39,6 +45,12 @@ std::map<std::string, fw::ProgramInfo> Programs() {
 #endif
 #ifdef HAVE_CAGE
   p["cage_solver"] = cage::Info();
+#endif
+#ifdef HAVE_GIANT
+  p["wide_overlap_solver"] = giant::Info();
+#endif
+#ifdef HAVE_DEFORMED
+  p["shifted_overlap_solver"] = deformed::Info();
 #endif
   return p;
 }
