@@ -183,8 +183,10 @@ std::string WorkFolder::WriteTemp(const std::string& bytes, const std::string& t
 }
 
 std::string WorkFolder::Write(const FileImage& file, SameName same) {
-  const std::string name = same == SameName::kAvoid ? FreeName(file.name) : file.name;
-  const std::string path = PathOf(name);
+  // Avoiding the same name means never replacing a file: with every letter
+  // taken the name goes on with "-2", "-3"... as a run's own files do.
+  if (same == SameName::kAvoid) return WriteNew(file, same);
+  const std::string path = PathOf(file.name);
   if (no_save) return path;
   const std::string tmp = WriteTemp(file.bytes, path);
   if (::rename(tmp.c_str(), path.c_str()) != 0) {

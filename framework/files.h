@@ -79,7 +79,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 
 enum class SameName {
   kReplace,  // a file of the same name is replaced
-  kAvoid,    // a taken name gets "a".."x" before ".txt"; "x" is replaced when all are taken
+  kAvoid,    // a taken name gets "a".."x" before ".txt", then "x-2", "x-3"...: nothing is replaced
 };
 
 class WorkFolder {

@@ -54,13 +54,14 @@ TEST(Files, WriteCreatesTheFoldersAndReplacesOrAvoidsSameNames) {
   fs::remove_all(root);
 }
 
-TEST(Files, AllLettersTakenReplacesX) {
+TEST(Files, AllLettersTakenReplacesNothing) {
   const fs::path root = TempRoot("letters");
   fw::WorkFolder folder(root, "w");
   folder.Write({"p.txt", "0"});
   for (char c = 'a'; c <= 'x'; ++c) folder.Write({std::string("p") + c + ".txt", "0"});
-  EXPECT_EQ(fs::path(folder.Write({"p.txt", "new"}, fw::SameName::kAvoid)).filename(), "px.txt");
-  EXPECT_EQ(fw::ReadWholeFile((root / "w" / "px.txt").string()), "new");
+  EXPECT_EQ(fs::path(folder.Write({"p.txt", "new"}, fw::SameName::kAvoid)).filename(), "px-2.txt");
+  EXPECT_EQ(fw::ReadWholeFile((root / "w" / "px.txt").string()), "0") << "the user's file is kept";
+  EXPECT_EQ(fw::ReadWholeFile((root / "w" / "px-2.txt").string()), "new");
   fs::remove_all(root);
 }
 
