@@ -50,8 +50,9 @@ class GridSolver : public fw::RunVariant {
   RunTexts texts;
   int solution_limit = kDefaultLimit;  // SolutionLimit of the last run or snapshot
   std::string last_saved;              // the puzzle the verdict renames
-  // Set once, before any run, by the window that shows the runs; it is also
-  // the run's display.
+  // Set once, before any run, by the window that shows the runs (the same
+  // view it gives the run): the engine's trial line and the refusal of a
+  // board without grids reach it here.
   RunDisplay* display = nullptr;
 
   // Takes the model's layout, switches and limit as the rules in force.
