@@ -217,8 +217,7 @@ void BoardView::DrawGuessOnBoard(int x, int y, int digit) {
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
   program_->solver.display = view_.get();
 }
 
@@ -254,11 +253,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   return t;
 }
 
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
-}
-
 void Form::Activated() {
   if (Busy()) return;
   SyncControls();
@@ -280,24 +274,6 @@ void Form::ResetField() {
   view_->WipeStrips();
 }
 
-void Form::Load() {
-  Program& p = *program_;
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board: nothing is lost by
-  // changing one's mind.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->ShowPath(*picked);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
-}
 
 void Form::Save() {
   view_->ClearStatus();
@@ -317,18 +293,7 @@ void Form::Mini() {
 }
 
 void Form::Analyse() {
-  Program& p = *program_;
-  // A fresh run reads the limit box (a resumed one goes on with its
-  // snapshot's limit): a text that is no number is said, as every box says
-  // it, instead of a run that ends without a word.
-  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
-    const std::string& text = p.solver.model.limit_text;
-    if (!fw::ParseWholeNumber(text)) {
-      controls_->ShowMessage(fw::NotAWholeNumber(text));
-      return;
-    }
-  }
-  if (p.Analyse()) controls_->SetChecked(kCheckBox3, false);
+  if (LimitAccepted() && program_->Analyse()) controls_->SetChecked(kCheckBox3, false);
 }
 
 void Form::Shift(ShiftMove m) {
@@ -338,10 +303,6 @@ void Form::Shift(ShiftMove m) {
   program_->run.RefreshDisplay();
   view_->RedrawBoard();
   ShowEdited();
-}
-
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
 }
 
 void Form::ButtonClicked(int id) {
@@ -354,7 +315,7 @@ void Form::ButtonClicked(int id) {
   // whole: refused while the search owns it.
   if (Busy()) return;
   switch (id) {
-    case kButton3: Load(); break;
+    case kButton3: LoadCommand(); break;
     case kButton2: Save(); break;
     case kButton4: Show(); break;
     case kButton5: Mini(); break;
@@ -416,13 +377,6 @@ void Form::Clicked(int hx, int hy) {
     if (p.SetGiven(x, y, pen_digit)) view_->DrawTyped(x, y, pen_digit);
   }
   ShowEdited();
-}
-
-std::string Form::Closing() {
-  // Stop after the current trial step and let the worker write its snapshot
-  // before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
 }
 
 }  // namespace deformed

@@ -10,6 +10,7 @@
 
 #include "deformed/program.h"
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
 #include "overlap/family/grid_view.h"
 
 namespace deformed {
@@ -97,41 +98,29 @@ class BoardView : public overlap::GridView {
   std::atomic<int> preview_digit_{0};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public overlap::GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void EditChanged(int id, const std::string& text) override;
   void Clicked(int window_x, int window_y) override;
   void Activated() override;
-  std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int pen_digit = 0;  // PenDigit: 0 the blank
 
  private:
   void ResetField();  // "ｸﾘｱ"
-  void Load();        // "ロード"
   void Save();        // "セーブ"
   void Show();        // "表示"
   void Mini();        // "ﾐﾆ解析"
   void Analyse();     // "解析"
   void Shift(ShiftMove m);
-  void ShowEdited();  // "書き込みあり" once the puzzle is edited
   // Puts the model's switches and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
 };
 
 }  // namespace deformed

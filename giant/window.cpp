@@ -284,8 +284,7 @@ void BoardView::ColourRefused() {
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
   program_->solver.SetDisplay(view_.get(), view_.get());
 }
 
@@ -346,11 +345,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   return t;
 }
 
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
-}
-
 void Form::Activated() {
   view_->DrawBackground();
   SyncControls();
@@ -384,27 +378,6 @@ bool Form::ReadFieldSize() {
   return program_->SetFieldSize(size[0], size[1]);
 }
 
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
-}
-
-void Form::Load() {
-  Program& p = *program_;
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->ShowFileName(*picked, true);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
-}
 
 void Form::Save() {
   if (!ReadFieldSize()) return;
@@ -425,10 +398,7 @@ void Form::Analyse() {
   Program& p = *program_;
   if (Busy()) return;
   if (!ReadFieldSize()) return;
-  if (!fw::IsSnapshotPath(p.run.current_path) && !fw::ParseWholeNumber(p.solver.model.limit_text)) {
-    controls_->ShowMessage(fw::NotAWholeNumber(p.solver.model.limit_text));
-    return;
-  }
+  if (!LimitAccepted()) return;
   view_->ShowCounts();
   if (!p.Analyse()) {
     if (p.colour_refused) view_->ColourRefused();
@@ -458,7 +428,7 @@ void Form::ButtonClicked(int id) {
   // search owns it.
   if (Busy()) return;
   switch (id) {
-    case kButton3: Load(); break;
+    case kButton3: LoadCommand(); break;
     case kButton2: Save(); break;
     case kButton7:
     case kButton8:
@@ -551,13 +521,6 @@ void Form::Clicked(int hx, int hy) {
       view_->RefreshSelection(pen_digit, pen_colour, std::make_pair(c, r));
   }
   ShowEdited();
-}
-
-std::string Form::Closing() {
-  // Stop after the current trial step (or cycle of the first deduction) and
-  // let the worker write its snapshot before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
 }
 
 }  // namespace giant

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
 #include "overlap/family/grid_view.h"
 #include "giant/program.h"
 
@@ -127,23 +128,19 @@ class BoardView : public overlap::GridView, public GiantDisplay {
   std::atomic<int> preview_colour_{0};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public overlap::GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void RadioClicked(int id) override;
   void EditChanged(int id, const std::string& text) override;
   void Clicked(int window_x, int window_y) override;
   void Activated() override;
-  std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int pen_digit = 0;   // PenDigit
   int pen_colour = 0;  // PenColour
 
@@ -151,21 +148,12 @@ class Form : public fw::WindowProgram {
   // The sizes in the edit boxes into the field: false (and a message) when
   // one is not a whole number; a size outside 9..141 becomes 21.
   bool ReadFieldSize();
-  void Load();
   void Save();
   void Show();
   void Analyse();
   void Scroll(int id);
-  void ShowEdited();
   // The model's size, switches, mode and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  // The run draws through the view while the window lives.
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
   bool syncing_ = false;  // SyncControls is selecting a radio button
 };
 

@@ -194,8 +194,7 @@ void BoardView::DrawGuessOnBoard(int x, int y, int digit) {
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
   program_->solver.display = view_.get();
 }
 
@@ -230,11 +229,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   t[kUpDown1].step = 100;
   t[kCheckBox1].checked = program_->solver.model.same_name_avoid;
   return t;
-}
-
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
 }
 
 void Form::Activated() {
@@ -278,24 +272,8 @@ void Form::ResetBoard() {
 }
 
 void Form::Load() {
-  Program& p = *program_;
   WriteSettings();
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board: nothing is lost by
-  // changing one's mind.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->DrawPalette();
-  view_->ShowPath(*picked);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
+  LoadCommand();
 }
 
 void Form::Save() {
@@ -316,22 +294,7 @@ void Form::Mini() {
 }
 
 void Form::Analyse() {
-  Program& p = *program_;
-  // A fresh run reads the limit box (a resumed one goes on with its
-  // snapshot's limit): a text that is no number is said, as every box says
-  // it, instead of a run that ends without a word.
-  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
-    const std::string& text = p.solver.model.limit_text;
-    if (!fw::ParseWholeNumber(text)) {
-      controls_->ShowMessage(fw::NotAWholeNumber(text));
-      return;
-    }
-  }
-  p.Analyse();
-}
-
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+  if (LimitAccepted()) program_->Analyse();
 }
 
 void Form::ButtonClicked(int id) {
@@ -427,10 +390,7 @@ std::string Form::Closing() {
   } catch (const fw::FileError& e) {
     program_->solver.ReportError(e.what());
   }
-  // Stop after the current trial step and let the worker write its snapshot
-  // before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
+  return GridForm::Closing();
 }
 
 }  // namespace overlap

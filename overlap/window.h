@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
 #include "overlap/family/grid_view.h"
 #include "overlap/program.h"
 
@@ -93,13 +94,12 @@ class BoardView : public GridView {
   std::atomic<int> preview_digit_{0};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void ListClicked(int id, int row) override;
@@ -108,27 +108,18 @@ class Form : public fw::WindowProgram {
   void Activated() override;
   std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int palette_digit = 0;  // PaletteDigit: 0 the blank
 
  private:
   void ResetBoard();  // "ｸﾘｱ"
-  void Load();        // "ロード"
+  void Load();        // "ロード", after the settings are written
   void Save();        // "セーブ"
   void Show();        // "表示"
   void Mini();        // "ﾐﾆ解析"
   void Analyse();     // "解析"
-  void ShowEdited();  // "書き込みあり" once the puzzle is edited
   void WriteSettings();
   // Puts the model's switches, layout and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
 };
 
 }  // namespace overlap
