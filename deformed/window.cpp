@@ -351,7 +351,7 @@ void Form::EditChanged(int id, const std::string& text) {
 void Form::Clicked(int hx, int hy) {
   if (Busy()) return;
   Program& p = *program_;
-  p.run.provisional_flag = 0;
+  p.run.SetProvisionalFlag(0);
   if (p.solver.model.frame_mode) {
     // FrameMode: the clicks place and remove grids; no digits. The areas
     // lie around the grids' top-left corners and never touch, so one click

@@ -262,7 +262,7 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     std::unique_ptr<Program> program = info.make(root);
     AnalysisRun& run = program->Run();
     run.Folder().no_save = no_save;
-    run.time_limit = static_cast<int>(time_limit);
+    run.SetTimeLimit(static_cast<int>(time_limit));
     run.search.classic = classic;
     if (limit >= 0) program->SetLimit(static_cast<int>(limit));
     if (!order.empty() && !program->SetOrder(order)) return UsageError(info, "unknown fill order \"" + order + "\"");

@@ -477,7 +477,7 @@ void Form::EditChanged(int id, const std::string& text) {
 void Form::Clicked(int hx, int hy) {
   if (Busy()) return;
   Program& p = *program_;
-  p.run.provisional_flag = 0;
+  p.run.SetProvisionalFlag(0);
   if (!ReadFieldSize()) return;
   if (p.solver.model.frame_mode) {
     if (hx >= 10 && hx <= 450 && hy >= 20 && hy <= 460) {

@@ -260,7 +260,7 @@ void Form::ResetBoard() {
   p.solver.stack.Clear();
   // Names no file and holds no snapshot mark; the verdict of a later run
   // renames nothing the board no longer shows.
-  p.run.current_path = std::string(22, ' ');
+  p.run.SetCurrentPath(std::string(22, ' '));
   p.solver.last_saved.clear();
   p.solver.board.ClearPlanes(kRoles.given);
   p.solver.model.free.Clear();

@@ -72,7 +72,7 @@ class GridForm : public fw::WindowProgram {
   // snapshot's limit): a text that is no number is said, as every box says
   // it, instead of a run that ends without a word.
   bool LimitAccepted() {
-    if (Busy() || fw::IsSnapshotPath(program_->run.current_path)) return true;
+    if (Busy() || fw::IsSnapshotPath(program_->run.CurrentPath())) return true;
     const std::string& text = program_->solver.model.limit_text;
     if (fw::ParseWholeNumber(text)) return true;
     controls_->ShowMessage(fw::NotAWholeNumber(text));
