@@ -158,7 +158,13 @@ void CandidateSearch::Finish() {
     group_cross_start_.push_back(static_cast<int>(crosses_.size()));
   }
 
+  filed_ = cells >= kFiledFrom;
+  bucket_stride_ = filed_ ? (cells + 63) / 64 : 0;
+  summary_stride_ = (bucket_stride_ + 63) / 64;
+  bucket_words_.assign(static_cast<size_t>(max_digit_ + 1) * bucket_stride_, 0);
+  bucket_summary_.assign(static_cast<size_t>(max_digit_ + 1) * summary_stride_, 0);
   mask_.assign(cells, all_);
+  for (int c = 0; c < cells; ++c) Refile(c, 0, all_);
   assigned_ = 0;
   // Every change removes at least one digit, so a cell changes at most
   // max_digit times along one path of the search.
@@ -178,6 +184,7 @@ bool CandidateSearch::Set(int c, Mask keep) {
   if (now == old) return true;
   trail_[trail_size_++] = {c, old};
   mask_[c] = now;
+  Refile(c, old, now);
   if (now == 0) return false;
   if (SingleBit(now)) ++assigned_;
   if (!queued_[c]) {
@@ -197,6 +204,7 @@ void CandidateSearch::Undo(int mark) {
   while (trail_size_ > mark) {
     const TrailEntry& e = trail_[--trail_size_];
     if (SingleBit(mask_[e.cell]) && !SingleBit(e.old)) --assigned_;
+    Refile(e.cell, mask_[e.cell], e.old);
     mask_[e.cell] = e.old;
   }
 }
@@ -210,9 +218,11 @@ bool CandidateSearch::Start(const CellBoard& board, int plane) {
   Undo(0);
   ClearPending();
   assigned_ = 0;
+  ClearBuckets();
   for (int c = 0; c < Cells(); ++c) {
     const int v = board(cell_x_[c], cell_y_[c], plane);
     mask_[c] = v >= 1 && v <= max_digit_ ? static_cast<Mask>(1u << v) : all_;
+    Refile(c, 0, mask_[c]);
     if (SingleBit(mask_[c])) ++assigned_;
     queued_[c] = 1;
     queue_[queue_size_++] = c;
@@ -362,6 +372,13 @@ fail:
 int CandidateSearch::ChooseCell() const {
   int best = -1, best_count = 99;
   const int cells = Cells();
+  if (choice_ == CellChoice::kFewest && filed_) {
+    for (int k = 2; k <= max_digit_; ++k) {
+      const int c = FirstFiled(k);
+      if (c >= 0) return c;
+    }
+    return -1;
+  }
   if (choice_ == CellChoice::kFewest) {
     for (int c = 0; c < cells; ++c) {
       const int k = CountBits(mask_[c]);
@@ -388,6 +405,22 @@ int CandidateSearch::ChooseCell() const {
     }
   }
   return best;
+}
+
+int CandidateSearch::FirstFiled(int k) const {
+  const uint64_t* summary = bucket_summary_.data() + static_cast<size_t>(k) * summary_stride_;
+  for (int s = 0; s < summary_stride_; ++s)
+    if (summary[s] != 0) {
+      const int w = s * 64 + __builtin_ctzll(summary[s]);
+      const uint64_t word = bucket_words_[static_cast<size_t>(k) * bucket_stride_ + w];
+      return w * 64 + __builtin_ctzll(word);
+    }
+  return -1;
+}
+
+void CandidateSearch::ClearBuckets() {
+  std::fill(bucket_words_.begin(), bucket_words_.end(), 0);
+  std::fill(bucket_summary_.begin(), bucket_summary_.end(), 0);
 }
 
 void CandidateSearch::WriteAssigned(CellBoard& board, int plane) const {

@@ -13,6 +13,7 @@
 // Every change of a mask is recorded on a trail, so undoing a guess costs
 // what the guess changed, not the size of the board. All storage is sized
 // by Finish(); nothing is allocated while searching.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,14 @@ class CellBoard;
 
 using Mask = uint16_t;  // bit d set: digit d is still possible (bit 0 unused)
 
-inline int CountBits(unsigned m) { return __builtin_popcount(m); }
+// Bits of a mask, without a library call on targets built without a
+// population-count instruction (the search counts at every mask change).
+inline int CountBits(unsigned m) {
+  m = m - ((m >> 1) & 0x55555555u);
+  m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+  m = (m + (m >> 4)) & 0x0f0f0f0fu;
+  return static_cast<int>((m * 0x01010101u) >> 24);
+}
 inline bool SingleBit(unsigned m) { return m != 0 && (m & (m - 1)) == 0; }
 inline int LowestDigit(unsigned m) { return __builtin_ctz(m); }
 // Digits lo..hi as a mask (empty when lo > hi).
@@ -127,6 +135,32 @@ class CandidateSearch {
     int end;                         // end of the last list
   };
   bool Set(int c, Mask m);
+  // Cells with k >= 2 candidates are filed in bucket k, a set of cell
+  // indexes as a bit set with one summary bit per 64-bit word, so that the
+  // earliest cell of the fewest candidates is found in a few word scans
+  // and a mask change costs two bit flips, however large the board.
+  void File(int c, int k) {
+    uint64_t* words = bucket_words_.data() + static_cast<size_t>(k) * bucket_stride_;
+    const int w = c >> 6;
+    if (words[w] == 0) bucket_summary_[static_cast<size_t>(k) * summary_stride_ + (w >> 6)] |= uint64_t{1} << (w & 63);
+    words[w] |= uint64_t{1} << (c & 63);
+  }
+  void Unfile(int c, int k) {
+    uint64_t* words = bucket_words_.data() + static_cast<size_t>(k) * bucket_stride_;
+    const int w = c >> 6;
+    words[w] &= ~(uint64_t{1} << (c & 63));
+    if (words[w] == 0) bucket_summary_[static_cast<size_t>(k) * summary_stride_ + (w >> 6)] &= ~(uint64_t{1} << (w & 63));
+  }
+  void Refile(int c, Mask before, Mask after) {
+    if (!filed_) return;
+    const int kb = CountBits(before), ka = CountBits(after);
+    if (kb == ka) return;
+    if (kb >= 2) Unfile(c, kb);
+    if (ka >= 2) File(c, ka);
+  }
+  // The earliest cell in bucket k, or -1.
+  int FirstFiled(int k) const;
+  void ClearBuckets();
   bool CheckUnit(int u);
   bool CheckSum(int s);
   bool CheckCrosses(int group, Mask needed);
@@ -172,6 +206,13 @@ class CandidateSearch {
   int dirty_size_ = 0;
   std::vector<char> is_dirty_;
   CellChoice choice_ = CellChoice::kFewest;
+  std::vector<uint64_t> bucket_words_, bucket_summary_;
+  int bucket_stride_ = 0, summary_stride_ = 0;
+  // Filing costs a little at every mask change and saves a scan of every
+  // cell at every guess: it pays from about a thousand cells on (below, on
+  // a board of a few grids, it made the search some 10 % slower).
+  static constexpr int kFiledFrom = 1024;
+  bool filed_ = false;
 };
 
 }  // namespace fw

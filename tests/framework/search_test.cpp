@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/trial_search.h"
 #include "tiny_latin.h"
 
@@ -201,6 +203,60 @@ TEST(CandidateSearch, PropagatesUnitsPairsAndSums) {
   EXPECT_FALSE(c.Restrict(5, fw::Mask(1 << 1)) && c.Propagate());
 }
 
+// On a board of thousands of cells the next cell comes from sets filed by
+// the number of candidates, kept through guesses and undos: it must be the
+// cell a scan of every cell picks (the earliest of the fewest candidates).
+TEST(CandidateSearch, LargeBoardChoosesTheEarliestCellOfTheFewestCandidates) {
+  const int w = 60, h = 60;  // 3600 cells: above the size where sets are kept
+  fw::CellBoard board(w + 1, h + 1, 2);
+  fw::CandidateSearch c;
+  c.Reset(9, w + 1, h + 1);
+  for (int y = 1; y <= h; ++y)
+    for (int x = 1; x <= w; ++x) c.AddCell(x, y);
+  // Rows of nine cells never share a digit: guesses spread through them.
+  for (int y = 0; y < h; ++y)
+    for (int x0 = 0; x0 + 9 <= w; x0 += 9) {
+      std::vector<int> unit;
+      for (int i = 0; i < 9; ++i) unit.push_back(y * w + x0 + i);
+      c.AddUnit(unit);
+    }
+  c.Finish();
+  ASSERT_TRUE(c.Start(board, 1));
+  auto scan = [&] {
+    int best = -1, fewest = 99;
+    for (int i = 0; i < c.Cells(); ++i) {
+      const int k = fw::CountBits(c.Candidates(i));
+      if (k > 1 && k < fewest) best = i, fewest = k;
+    }
+    return best;
+  };
+  unsigned seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  std::vector<int> marks;
+  for (int step = 0; step < 3000; ++step) {
+    ASSERT_EQ(c.ChooseCell(), scan()) << "step " << step;
+    if (!marks.empty() && next() % 3 == 0) {
+      c.Undo(marks.back());
+      marks.pop_back();
+      continue;
+    }
+    const int cell = static_cast<int>(next() % c.Cells());
+    const fw::Mask m = c.Candidates(cell);
+    if (fw::SingleBit(m)) continue;
+    marks.push_back(c.Mark());
+    // Leave a random part of the cell's candidates, never none.
+    const fw::Mask keep = static_cast<fw::Mask>(m & (next() | (m & -m)));
+    if (!(c.Restrict(cell, keep) && c.Propagate())) {
+      c.Undo(marks.back());
+      marks.pop_back();
+    }
+  }
+  while (!marks.empty()) {
+    c.Undo(marks.back());
+    marks.pop_back();
+  }
+  EXPECT_EQ(c.ChooseCell(), 0) << "every cell open again, the first one first";
+}
 
 TEST(TrialSearch, NoCellLeftOnABoardThatIsNotCompleteFailsTheGuess) {
   // Every cell gets filled, yet no board counts as complete: each full
