@@ -1,6 +1,10 @@
 #include "framework/command_line.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -66,6 +70,8 @@ std::string Usage(const ProgramInfo& info) {
     << "                    the fewest candidates first (where neighbours are related\n"
     << "                    throughout, per open related neighbour); classic: the step-by-step\n"
     << "                    search, first empty cell and every digit in turn\n"
+    << "  -j, --jobs N      analyse N files at once, each on its own thread (default 1,\n"
+    << "                    at most " << kMaxJobs << "); the output keeps the order of the files\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -214,11 +220,139 @@ CountResult Count(const ProgramInfo& info, const std::string& path, int limit, b
   return c;
 }
 
-int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
-  std::filesystem::path root = DefaultRoot();
-  long limit = -1, time_limit = -1;
+namespace {
+
+// What `analyse` was asked to do, besides the files.
+struct AnalyseOptions {
+  std::filesystem::path root;
+  long limit = -1, time_limit = -1, jobs = 1;
   std::string order;
   bool no_save = false, json = false, classic = false;
+};
+
+// What the analysis of one file prints, kept until the files before it are
+// printed, and the exit status it asks for.
+struct FileOutcome {
+  std::string out, err;
+  int status = 0;
+};
+
+// 1 (a file not read or refused) wins over 3 (a file not written).
+int WorseStatus(int a, int b) {
+  if (a == 1 || b == 1) return 1;
+  return std::max(a, b);
+}
+
+FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const std::string& file) {
+  FileOutcome outcome;
+  std::ostringstream out, err;
+  std::unique_ptr<Program> program = info.make(o.root);
+  AnalysisRun& run = program->Run();
+  run.Folder().no_save = o.no_save;
+  run.time_limit = static_cast<int>(o.time_limit);
+  run.search.classic = o.classic;
+  if (o.limit >= 0) program->SetLimit(static_cast<int>(o.limit));
+  // The code was checked once before any file was taken.
+  if (!o.order.empty()) program->SetOrder(o.order);
+  try {
+    program->Load(file);
+  } catch (const FileError& e) {
+    outcome.err = info.name + ": " + e.what() + "\n";
+    outcome.status = 1;
+    return outcome;
+  }
+  run.Folder().ClearRecord();
+  const auto t0 = std::chrono::steady_clock::now();
+  run.RunHere();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const RunResult& r = run.result;
+  if (!r.refusal.empty()) {
+    err << info.name << ": " << file << ": " << r.refusal << "\n";
+    outcome.status = 1;
+  }
+  const std::string verdict = VerdictText(r.verdict);
+  for (const std::string& e : r.errors) err << info.name << ": " << e << "\n";
+  if (!r.errors.empty()) outcome.status = WorseStatus(outcome.status, 3);
+  if (o.json) {
+    char msbuf[32];
+    std::snprintf(msbuf, sizeof msbuf, "%.3f", ms);
+    out << "{\"file\":" << JsonString(file)
+        << ",\"verdict\":" << (r.verdict == VerdictKind::kNone ? "null" : JsonString(verdict))
+        << ",\"solutions\":" << run.search.solution_count << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
+        << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
+        << ",\"analysis_ms\":" << msbuf << ",\"guesses\":" << run.search.trials
+        << ",\"board\":" << JsonList(r.board) << ",\"written\":" << JsonList(Distinct(run.Folder().written))
+        << ",\"renamed_to\":"
+        << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
+        << ",\"errors\":" << JsonList(r.errors) << "}\n";
+  } else {
+    out << file << ": " << (verdict.empty() ? "not analysed" : verdict) << " solutions=" << run.search.solution_count
+        << (r.cut_off ? " cut-off" : "") << (r.stopped ? " stopped" : "") << " elapsed=" << r.elapsed << "s\n";
+    for (const std::string& row : r.board) out << row << "\n";
+  }
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+void Print(const FileOutcome& o) {
+  std::cerr << o.err;
+  std::cerr.flush();
+  std::cout << o.out;
+  std::cout.flush();
+}
+
+// Analyses every file, `jobs` at a time, each with a program of its own, and
+// prints each file's output in the order of the files as soon as the files
+// before it are printed. Returns the exit status.
+int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::vector<std::string>& files) {
+  int status = 0;
+  const size_t workers = std::min<size_t>(static_cast<size_t>(o.jobs), files.size());
+  if (workers <= 1) {
+    for (const std::string& file : files) {
+      const FileOutcome outcome = AnalyseFile(info, o, file);
+      Print(outcome);
+      status = WorseStatus(status, outcome.status);
+    }
+    return status;
+  }
+  std::vector<FileOutcome> outcomes(files.size());
+  std::vector<char> done(files.size(), 0);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> threads;
+  for (size_t w = 0; w < workers; ++w)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < files.size();) {
+        FileOutcome outcome = AnalyseFile(info, o, files[i]);
+        {
+          const std::lock_guard<std::mutex> lock(mutex);
+          outcomes[i] = std::move(outcome);
+          done[i] = 1;
+        }
+        ready.notify_all();
+      }
+    });
+  for (size_t i = 0; i < files.size(); ++i) {
+    FileOutcome outcome;
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      ready.wait(lock, [&] { return done[i] != 0; });
+      outcome = std::move(outcomes[i]);
+    }
+    Print(outcome);
+    status = WorseStatus(status, outcome.status);
+  }
+  for (std::thread& t : threads) t.join();
+  return status;
+}
+
+}  // namespace
+
+int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
+  AnalyseOptions o;
+  o.root = DefaultRoot();
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -228,27 +362,30 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
       return 0;
     } else if (a == "--root") {
       if (!has_value) return UsageError(info, "--root needs a folder");
-      root = args[++i];
+      o.root = args[++i];
     } else if (a == "--limit") {
       if (!info.has_limit) return UsageError(info, "this program has no solution limit to set");
-      if (!has_value || !ParseWhole(args[++i], 0, 9999, &limit))
+      if (!has_value || !ParseWhole(args[++i], 0, 9999, &o.limit))
         return UsageError(info, "--limit takes a whole number from 0 to 9999");
     } else if (a == "--order") {
       if (!info.has_order) return UsageError(info, "this program has no fill order to set");
       if (!has_value) return UsageError(info, "--order needs a code");
-      order = args[++i];
+      o.order = args[++i];
     } else if (a == "--time-limit") {
-      if (!has_value || !ParseWhole(args[++i], 0, 100000000, &time_limit))
+      if (!has_value || !ParseWhole(args[++i], 0, 100000000, &o.time_limit))
         return UsageError(info, "--time-limit takes a whole number of seconds");
     } else if (a == "--search") {
       if (!has_value) return UsageError(info, "--search needs fast or classic");
       const std::string& kind = args[++i];
       if (kind != "fast" && kind != "classic") return UsageError(info, "--search takes fast or classic");
-      classic = kind == "classic";
+      o.classic = kind == "classic";
+    } else if (a == "-j" || a == "--jobs") {
+      if (!has_value || !ParseWhole(args[++i], 1, kMaxJobs, &o.jobs))
+        return UsageError(info, "-j takes a whole number of files at once, 1 to " + std::to_string(kMaxJobs));
     } else if (a == "--no-save") {
-      no_save = true;
+      o.no_save = true;
     } else if (a == "--json") {
-      json = true;
+      o.json = true;
     } else if (a.rfind("--", 0) == 0) {
       return UsageError(info, "unknown option \"" + a + "\"");
     } else {
@@ -256,57 +393,9 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
     }
   }
   if (files.empty()) return UsageError(info, "no file to analyse");
-
-  int status = 0;
-  for (const std::string& file : files) {
-    std::unique_ptr<Program> program = info.make(root);
-    AnalysisRun& run = program->Run();
-    run.Folder().no_save = no_save;
-    run.time_limit = static_cast<int>(time_limit);
-    run.search.classic = classic;
-    if (limit >= 0) program->SetLimit(static_cast<int>(limit));
-    if (!order.empty() && !program->SetOrder(order)) return UsageError(info, "unknown fill order \"" + order + "\"");
-    try {
-      program->Load(file);
-    } catch (const FileError& e) {
-      std::cerr << info.name << ": " << e.what() << "\n";
-      status = 1;
-      continue;
-    }
-    run.Folder().ClearRecord();
-    const auto t0 = std::chrono::steady_clock::now();
-    run.RunHere();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    const RunResult& r = run.result;
-    if (!r.refusal.empty()) {
-      std::cerr << info.name << ": " << file << ": " << r.refusal << "\n";
-      status = 1;
-    }
-    const std::string verdict = VerdictText(r.verdict);
-    for (const std::string& e : r.errors) std::cerr << info.name << ": " << e << "\n";
-    if (!r.errors.empty() && status == 0) status = 3;
-    if (json) {
-      char msbuf[32];
-      std::snprintf(msbuf, sizeof msbuf, "%.3f", ms);
-      std::cout << "{\"file\":" << JsonString(file)
-                << ",\"verdict\":" << (r.verdict == VerdictKind::kNone ? "null" : JsonString(verdict))
-                << ",\"solutions\":" << run.search.solution_count
-                << ",\"cut_off\":" << (r.cut_off ? "true" : "false")
-                << ",\"stopped\":" << (r.stopped ? "true" : "false") << ",\"elapsed_seconds\":" << r.elapsed
-                << ",\"analysis_ms\":" << msbuf << ",\"guesses\":" << run.search.trials
-                << ",\"board\":" << JsonList(r.board)
-                << ",\"written\":" << JsonList(Distinct(run.Folder().written)) << ",\"renamed_to\":"
-                << (run.Folder().renamed_to.empty() ? "null" : JsonString(run.Folder().renamed_to))
-                << ",\"errors\":" << JsonList(r.errors) << "}\n";
-    } else {
-      std::cout << file << ": " << (verdict.empty() ? "not analysed" : verdict)
-                << " solutions=" << run.search.solution_count << (r.cut_off ? " cut-off" : "")
-                << (r.stopped ? " stopped" : "") << " elapsed=" << r.elapsed << "s\n";
-      for (const std::string& row : r.board) std::cout << row << "\n";
-    }
-    std::cout.flush();
-  }
-  return status;
+  if (!o.order.empty() && !info.make(o.root)->SetOrder(o.order))
+    return UsageError(info, "unknown fill order \"" + o.order + "\"");
+  return AnalyseFiles(info, o, files);
 }
 
 }  // namespace fw

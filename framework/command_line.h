@@ -56,6 +56,8 @@ struct WindowOptions {
   double scale = 0;
 };
 inline constexpr double kMinScale = 0.5, kMaxScale = 4;
+// The most files `analyse -j` takes at once.
+inline constexpr long kMaxJobs = 256;
 
 // Handles everything but opening the window. Returns the exit code, or
 // nullopt when the window should open; *options (or *root) are then what the
