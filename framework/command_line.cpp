@@ -5,6 +5,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +75,9 @@ std::string Usage(const ProgramInfo& info) {
     << "                    search, first empty cell and every digit in turn\n"
     << "  -j, --jobs N      analyse N files at once, each on its own thread (default 1,\n"
     << "                    at most " << kMaxJobs << "); the output keeps the order of the files\n"
+    << "  -q, --quiet       no progress line (shown on standard error when it is a\n"
+    << "                    terminal, never with --json: file, elapsed time, solutions\n"
+    << "                    and guesses so far, depth of the guess stack)\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -220,14 +226,101 @@ CountResult Count(const ProgramInfo& info, const std::string& path, int limit, b
   return c;
 }
 
+std::string ProgressText(const std::string& file, int elapsed, int solutions, int64_t guesses, int depth) {
+  std::ostringstream t;
+  t << std::filesystem::path(file).filename().string() << " " << elapsed << "s solutions=" << solutions
+    << " guesses=" << guesses << " depth=" << depth;
+  return t.str();
+}
+
+ProgressLine::ProgressLine(std::ostream& out, bool terminal, std::function<double()> now, int width)
+    : out_(out), terminal_(terminal), now_(std::move(now)), width_(std::max(width, 10)) {}
+
 namespace {
+
+// The first bytes of `text` that fill at most `columns` columns of a
+// terminal, cut between characters (East Asian characters take two).
+std::string FitColumns(const std::string& text, int columns) {
+  int used = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const int wide = c >= 0xE1 ? 2 : 1;  // from U+1000 on: the CJK ranges and beyond
+    if (used + wide > columns || i + length > text.size()) break;
+    used += wide;
+    i += length;
+  }
+  return text.substr(0, i);
+}
+
+}  // namespace
+
+void ProgressLine::Update(int slot, const std::string& file, int elapsed, int solutions, int64_t guesses,
+                          int depth) {
+  if (!terminal_) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  parts_[slot] = ProgressText(file, elapsed, solutions, guesses, depth);
+  const double now = now_();
+  if (drawn_once_ && now - last_draw_ < kInterval) return;
+  drawn_once_ = true;
+  last_draw_ = now;
+  std::string line;
+  for (const auto& [s, text] : parts_) line += (line.empty() ? "" : " | ") + text;
+  // One column short of the width: a full line would wrap on some terminals,
+  // and the carriage return would then no longer reach its start.
+  out_ << "\r" << FitColumns(line, width_ - 1) << "\x1b[K";
+  out_.flush();
+  shown_ = true;
+}
+
+void ProgressLine::Finished(int slot) {
+  if (!terminal_) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  parts_.erase(slot);
+  if (parts_.empty()) ClearLocked();
+}
+
+void ProgressLine::Clear() {
+  if (!terminal_) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ClearLocked();
+}
+
+void ProgressLine::ClearLocked() {
+  if (!shown_) return;
+  out_ << "\r\x1b[K";
+  out_.flush();
+  shown_ = false;
+}
+
+namespace {
+
+// Shows a file's run on the progress line: called on the thread that runs
+// it, so the search's counters are read where they are written.
+class ProgressDisplay : public RunDisplay {
+ public:
+  ProgressDisplay(AnalysisRun& run, ProgressLine& line, int slot, const std::string& file)
+      : run_(run), line_(line), slot_(slot), file_(file) {}
+  void DrawStatus(int elapsed, int solutions) override { Show(elapsed, solutions); }
+  void SolutionCounted(int count) override { Show(run_.Elapsed(), count); }
+
+ private:
+  void Show(int elapsed, int solutions) {
+    line_.Update(slot_, file_, elapsed, solutions, run_.search.trials, std::max(0, run_.Stack().top - 1));
+  }
+  AnalysisRun& run_;
+  ProgressLine& line_;
+  const int slot_;
+  const std::string& file_;
+};
 
 // What `analyse` was asked to do, besides the files.
 struct AnalyseOptions {
   std::filesystem::path root;
   long limit = -1, time_limit = -1, jobs = 1;
   std::string order;
-  bool no_save = false, json = false, classic = false;
+  bool no_save = false, json = false, classic = false, quiet = false;
 };
 
 // What the analysis of one file prints, kept until the files before it are
@@ -243,7 +336,8 @@ int WorseStatus(int a, int b) {
   return std::max(a, b);
 }
 
-FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const std::string& file) {
+FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const std::string& file,
+                        ProgressLine& progress, int slot) {
   FileOutcome outcome;
   std::ostringstream out, err;
   std::unique_ptr<Program> program = info.make(o.root);
@@ -262,8 +356,12 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
     return outcome;
   }
   run.Folder().ClearRecord();
+  ProgressDisplay display(run, progress, slot, file);
+  run.SetDisplay(&display);
   const auto t0 = std::chrono::steady_clock::now();
   run.RunHere();
+  run.SetDisplay(nullptr);
+  progress.Finished(slot);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const RunResult& r = run.result;
   if (!r.refusal.empty()) {
@@ -295,7 +393,8 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
   return outcome;
 }
 
-void Print(const FileOutcome& o) {
+void Print(const FileOutcome& o, ProgressLine& progress) {
+  progress.Clear();
   std::cerr << o.err;
   std::cerr.flush();
   std::cout << o.out;
@@ -305,13 +404,14 @@ void Print(const FileOutcome& o) {
 // Analyses every file, `jobs` at a time, each with a program of its own, and
 // prints each file's output in the order of the files as soon as the files
 // before it are printed. Returns the exit status.
-int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::vector<std::string>& files) {
+int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::vector<std::string>& files,
+                 ProgressLine& progress) {
   int status = 0;
   const size_t workers = std::min<size_t>(static_cast<size_t>(o.jobs), files.size());
   if (workers <= 1) {
     for (const std::string& file : files) {
-      const FileOutcome outcome = AnalyseFile(info, o, file);
-      Print(outcome);
+      const FileOutcome outcome = AnalyseFile(info, o, file, progress, 0);
+      Print(outcome, progress);
       status = WorseStatus(status, outcome.status);
     }
     return status;
@@ -323,9 +423,9 @@ int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::ve
   std::atomic<size_t> next{0};
   std::vector<std::thread> threads;
   for (size_t w = 0; w < workers; ++w)
-    threads.emplace_back([&] {
+    threads.emplace_back([&, slot = static_cast<int>(w)] {
       for (size_t i; (i = next++) < files.size();) {
-        FileOutcome outcome = AnalyseFile(info, o, files[i]);
+        FileOutcome outcome = AnalyseFile(info, o, files[i], progress, slot);
         {
           const std::lock_guard<std::mutex> lock(mutex);
           outcomes[i] = std::move(outcome);
@@ -341,7 +441,7 @@ int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::ve
       ready.wait(lock, [&] { return done[i] != 0; });
       outcome = std::move(outcomes[i]);
     }
-    Print(outcome);
+    Print(outcome, progress);
     status = WorseStatus(status, outcome.status);
   }
   for (std::thread& t : threads) t.join();
@@ -350,7 +450,24 @@ int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::ve
 
 }  // namespace
 
+namespace {
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace
+
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
+  return AnalyseMain(info, args, std::cerr, ::isatty(STDERR_FILENO) != 0, [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  });
+}
+
+int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args, std::ostream& progress_out,
+                bool terminal, std::function<double()> now) {
   AnalyseOptions o;
   o.root = DefaultRoot();
   std::vector<std::string> files;
@@ -386,6 +503,8 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
       o.no_save = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--quiet" || a == "-q") {
+      o.quiet = true;
     } else if (a.rfind("--", 0) == 0) {
       return UsageError(info, "unknown option \"" + a + "\"");
     } else {
@@ -395,7 +514,11 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args) {
   if (files.empty()) return UsageError(info, "no file to analyse");
   if (!o.order.empty() && !info.make(o.root)->SetOrder(o.order))
     return UsageError(info, "unknown fill order \"" + o.order + "\"");
-  return AnalyseFiles(info, o, files);
+  // No progress with --quiet, and none beside JSON, which is for other
+  // programs to read.
+  ProgressLine progress(progress_out, terminal && !o.quiet && !o.json, std::move(now),
+                        terminal ? TerminalColumns(STDERR_FILENO) : 80);
+  return AnalyseFiles(info, o, files, progress);
 }
 
 }  // namespace fw

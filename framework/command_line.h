@@ -4,6 +4,9 @@
 // load and analyse buttons do, with no window.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,7 +77,46 @@ double WindowScale(int argc, char** argv);
 // kMinScale..kMaxScale; nullopt for anything else.
 std::optional<double> ParseScale(const std::string& text);
 
+// The one line of progress `analyse` keeps on a terminal's standard error
+// while files are analysed: for each file in work, its name, the elapsed
+// time, the solutions and guesses so far and the depth of the guess stack.
+// It is drawn at most once per kInterval seconds and only when `terminal`
+// (a pipe or a file gets none of it). Safe to call from several threads.
+class ProgressLine {
+ public:
+  static constexpr double kInterval = 0.25;
+  // `now`: seconds on a monotonic scale; `width`: the terminal's columns.
+  ProgressLine(std::ostream& out, bool terminal, std::function<double()> now, int width = 80);
+  // The state of the file analysed in `slot` (one slot per worker).
+  void Update(int slot, const std::string& file, int elapsed, int solutions, int64_t guesses, int depth);
+  // The file of `slot` is done: it leaves the line (shown at the next draw).
+  void Finished(int slot);
+  // Wipes the line from the terminal, before other output is written there;
+  // the next update draws it again.
+  void Clear();
+
+ private:
+  void ClearLocked();
+  std::ostream& out_;
+  const bool terminal_;
+  const std::function<double()> now_;
+  const int width_;
+  std::mutex mutex_;
+  std::map<int, std::string> parts_;
+  bool shown_ = false;
+  bool drawn_once_ = false;
+  double last_draw_ = 0;
+};
+
+// One file's part of the progress line: "p.txt 12s solutions=3 guesses=4567 depth=17"
+// (the file's name without its folder).
+std::string ProgressText(const std::string& file, int elapsed, int solutions, int64_t guesses, int depth);
+
 // "analyse" with its arguments (those after the word "analyse").
 int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args);
+// The same with the progress line's terminal given: `terminal` tells
+// whether `progress_out` is one, `now` is the clock that paces the line.
+int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args, std::ostream& progress_out,
+                bool terminal, std::function<double()> now);
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "framework/command_line.h"
 #include "tiny_latin.h"
@@ -130,6 +131,77 @@ TEST(AnalyseJobs, ParallelRunsOfOnePuzzleNeverShareAFile) {
       EXPECT_EQ(written.size(), 4u) << "stop=" << stop << ": one file per run";
       EXPECT_EQ(std::distance(fs::directory_iterator(root.path / "tiny"), fs::directory_iterator()), 4);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalyseProgress, LineIsDrawnAtMostFourTimesASecond) {
+  EXPECT_EQ(fw::ProgressText("/a/b/p.txt", 12, 3, 4567, 17), "p.txt 12s solutions=3 guesses=4567 depth=17");
+  std::ostringstream out;
+  double now = 100;
+  fw::ProgressLine line(out, true, [&] { return now; }, 60);
+  line.Update(0, "p.txt", 0, 0, 1, 1);
+  EXPECT_EQ(out.str(), "\r" + fw::ProgressText("p.txt", 0, 0, 1, 1) + "\x1b[K");
+  out.str("");
+  for (int k = 1; k < 25; ++k) {  // 0.01 s apart: none is drawn
+    now += 0.01;
+    line.Update(0, "p.txt", 0, k, k, 1);
+  }
+  EXPECT_EQ(out.str(), "");
+  now += 0.02;  // 0.25 s after the first draw: the newest state, cut to 59 columns
+  line.Update(1, "q.txt", 1, 2, 3, 4);
+  EXPECT_EQ(out.str(), "\r" + fw::ProgressText("p.txt", 0, 24, 24, 1) + " | q.txt 1s solutio\x1b[K");
+  out.str("");
+  line.Finished(0);
+  EXPECT_EQ(out.str(), "");  // q.txt is still in work
+  line.Finished(1);
+  EXPECT_EQ(out.str(), "\r\x1b[K");
+  out.str("");
+  line.Clear();  // nothing shown, nothing to wipe
+  EXPECT_EQ(out.str(), "");
+
+  // Names are cut between characters, wide ones counting two columns.
+  fw::ProgressLine narrow(out, true, [&] { return now; }, 12);
+  narrow.Update(0, "解析解析解析.txt", 0, 0, 0, 0);
+  EXPECT_EQ(out.str(), "\r解析解析解\x1b[K");
+
+  std::ostringstream pipe;
+  fw::ProgressLine off(pipe, false, [&] { return now; });
+  off.Update(0, "p.txt", 0, 0, 0, 0);
+  off.Finished(0);
+  EXPECT_EQ(pipe.str(), "");
+}
+
+TEST(AnalyseProgress, ShownWhileAFileIsAnalysedUnlessQuietOrJson) {
+  TempRoot root("cli_progress");
+  const std::string file = root.Puzzle("p.txt", "1200\r\n0000\r\n0000\r\n0000\r\n");
+  struct Case {
+    std::vector<std::string> options;
+    bool terminal, shown;
+  } cases[] = {
+      {{}, true, true}, {{"-q"}, true, false}, {{"--quiet"}, true, false},
+      {{"--json"}, true, false}, {{}, false, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--root", root.path.string(), "--no-save"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(file);
+    std::ostringstream progress;
+    double now = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fw::AnalyseMain(Info(), args, progress, c.terminal, [&] { return now += 1; }), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string line = progress.str();
+    EXPECT_EQ(line.find("p.txt 0s solutions=") != std::string::npos, c.shown) << line;
+    EXPECT_EQ(line.find("depth=") != std::string::npos, c.shown) << line;
+    // The line is wiped before the results come.
+    if (c.shown) {
+      EXPECT_EQ(line.substr(line.size() - 4), "\r\x1b[K");
+    }
+    EXPECT_EQ(out.find("\x1b"), std::string::npos);
   }
 }
 
