@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <istream>
 #include <ostream>
 #include <memory>
 #include <optional>
@@ -76,6 +77,32 @@ double WindowScale(int argc, char** argv);
 // A scale factor as written on the command line ("2", "1.25"), within
 // kMinScale..kMaxScale; nullopt for anything else.
 std::optional<double> ParseScale(const std::string& text);
+
+// One file's result as `analyse` prints it: a line of JSON or text.
+struct AnalyseLine {
+  std::string file;
+  VerdictKind verdict = VerdictKind::kNone;
+  int solutions = 0;
+  int limit = -1;  // the solution limit of the run; -1 when unknown
+  bool cut_off = false, stopped = false;
+  int elapsed_seconds = 0;
+  double analysis_ms = 0;
+  int64_t guesses = 0;
+  std::vector<std::string> board, written;
+  std::string renamed_to;
+  std::vector<std::string> errors;
+};
+std::string JsonLine(const AnalyseLine& line);   // ends with "\n"
+std::string TextResult(const AnalyseLine& line);  // the status line, then the board
+// Reads one line JsonLine wrote; false, with *problem, when it is none.
+bool ParseJsonLine(const std::string& text, AnalyseLine* line, std::string* problem);
+// The one result of the parts of a split search. `limit` < 0: the limit
+// the parts ran with. False, with *problem, when there is nothing to merge
+// or the boards do not fit together.
+bool MergeLines(const std::vector<AnalyseLine>& parts, int limit, AnalyseLine* merged, std::string* problem);
+// "merge" with its arguments (those after the word "merge"); `in` is read
+// when no file is named, or for "-".
+int MergeMain(const ProgramInfo& info, const std::vector<std::string>& args, std::istream& in);
 
 // The one line of progress `analyse` keeps on a terminal's standard error
 // while files are analysed: for each file in work, its name, the elapsed

@@ -206,3 +206,132 @@ TEST(AnalyseProgress, ShownWhileAFileIsAnalysedUnlessQuietOrJson) {
 }
 
 }  // namespace
+
+namespace {
+
+fw::AnalyseLine Part(int solutions, std::vector<std::string> board, fw::VerdictKind v = fw::VerdictKind::kBad,
+                     bool cut_off = false, int limit = 100) {
+  fw::AnalyseLine l;
+  l.file = "Break-" + std::to_string(solutions) + ".txt";
+  l.verdict = v;
+  l.solutions = solutions;
+  l.limit = limit;
+  l.cut_off = cut_off;
+  l.board = std::move(board);
+  l.elapsed_seconds = 2;
+  l.analysis_ms = 1.5;
+  l.guesses = 10;
+  return l;
+}
+
+TEST(Merge, CountsAddUpBoardsMergeAndTheVerdictFollowsTheTotal) {
+  using V = fw::VerdictKind;
+  const std::vector<std::string> deduced = {"1  ", "   "}, a = {"123", "231"}, b = {"132", "213"};
+  const struct {
+    const char* what;
+    std::vector<fw::AnalyseLine> parts;
+    int limit;
+    int solutions;
+    bool cut_off;
+    V verdict;
+    std::vector<std::string> board;
+  } cases[] = {
+      {"no part found one: the deduced board", {Part(0, deduced), Part(0, deduced)}, -1, 0, false, V::kBad, deduced},
+      {"one solution in one part", {Part(0, deduced), Part(1, a, V::kTrialPerfect), Part(0, deduced)}, -1, 1, false,
+       V::kTrialPerfect, a},
+      {"a puzzle the deduction decides", {Part(0, a, V::kPerfect)}, -1, 0, false, V::kPerfect, a},
+      {"two parts, one solution each", {Part(1, a, V::kTrialPerfect), Part(1, b, V::kTrialPerfect)}, -1, 2, false,
+       V::kBad, {"1  ", "2  "}},
+      {"the sum reaches the limit", {Part(60, a), Part(0, deduced), Part(40, b)}, -1, 100, true, V::kBad,
+       {"1  ", "2  "}},
+      {"a part cut off", {Part(100, a, V::kBad, true), Part(3, a)}, -1, 100, true, V::kBad, a},
+      {"a limit given", {Part(3, a), Part(4, a)}, 5, 5, true, V::kBad, a},
+      {"limit 0 counts the first", {Part(3, a, V::kBad, false, 0)}, -1, 1, true, V::kBad, a},
+  };
+  for (const auto& c : cases) {
+    fw::AnalyseLine m;
+    std::string problem;
+    ASSERT_TRUE(fw::MergeLines(c.parts, c.limit, &m, &problem)) << c.what << ": " << problem;
+    EXPECT_EQ(m.solutions, c.solutions) << c.what;
+    EXPECT_EQ(m.cut_off, c.cut_off) << c.what;
+    EXPECT_EQ(m.verdict, c.verdict) << c.what;
+    EXPECT_EQ(m.board, c.board) << c.what;
+    EXPECT_EQ(m.file, c.parts.front().file) << c.what;
+    EXPECT_EQ(m.elapsed_seconds, 2 * static_cast<int>(c.parts.size())) << c.what;
+    EXPECT_EQ(m.guesses, 10 * static_cast<int64_t>(c.parts.size())) << c.what;
+  }
+  fw::AnalyseLine stopped = Part(1, a, V::kBad);
+  stopped.stopped = true;
+  fw::AnalyseLine m;
+  std::string problem;
+  ASSERT_TRUE(fw::MergeLines({Part(0, deduced), stopped}, -1, &m, &problem));
+  EXPECT_TRUE(m.stopped);
+  EXPECT_EQ(m.verdict, V::kBad);
+  EXPECT_FALSE(fw::MergeLines({}, -1, &m, &problem));
+  EXPECT_FALSE(fw::MergeLines({Part(1, a), Part(1, {"12", "21"})}, -1, &m, &problem));
+  EXPECT_NE(problem.find("differ in size"), std::string::npos) << problem;
+}
+
+TEST(Merge, ReadsItsOwnLinesAndNamesTheLineItCannotRead) {
+  fw::AnalyseLine l = Part(3, {"1 \"\\", "\x01x"}, fw::VerdictKind::kTrialPerfect);
+  l.written = {"/a/仮.txt"};
+  l.renamed_to = "/a/Perfect-b.txt";
+  l.errors = {"e1", "e2"};
+  fw::AnalyseLine back;
+  std::string problem;
+  ASSERT_TRUE(fw::ParseJsonLine(fw::JsonLine(l), &back, &problem)) << problem;
+  EXPECT_EQ(fw::JsonLine(back), fw::JsonLine(l));
+
+  // merge from standard input and from files, text and JSON.
+  const TempRoot root("cli_merge");
+  const std::string two = (root.path / "two.jsonl").string();
+  std::ofstream(two) << fw::JsonLine(Part(1, {"12", "21"}, fw::VerdictKind::kTrialPerfect)) << "\n"
+                     << fw::JsonLine(Part(0, {"1 ", "  "}));
+  std::istringstream none;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(fw::MergeMain(Info(), {two}, none), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Break-1.txt: 仮定法で完璧 solutions=1 elapsed=4s\n12\n21\n");
+  std::istringstream in(fw::JsonLine(Part(2, {"12", "21"})));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(fw::MergeMain(Info(), {"--json", two, "-"}, in), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(fw::ParseJsonLine(out.substr(0, out.size() - 1), &back, &problem)) << out;
+  EXPECT_EQ(back.solutions, 3);
+  EXPECT_EQ(back.verdict, fw::VerdictKind::kBad);
+
+  const struct {
+    std::string text;
+    const char* problem;
+  } bad[] = {
+      {"{\"solutions\":1}", "line 2: "},
+      {"not json", "line 2: "},
+      {"{\"file\":\"x\",\"verdict\":\"ok\",\"solutions\":1,\"cut_off\":false,\"stopped\":false,\"board\":[]}",
+       "none of the verdicts"},
+      {"{\"verdict\":null,\"solutions\":-1,\"cut_off\":false,\"stopped\":false,\"board\":[]}", "\"solutions\""},
+      {"{\"verdict\":null,\"solutions\":99999999999,\"cut_off\":false,\"stopped\":false,\"board\":[]}",
+       "\"solutions\""},
+      {"{\"verdict\":null,\"solutions\":1,\"cut_off\":false,\"stopped\":false,\"board\":[\"1\"", "line 2: "},
+  };
+  for (const auto& c : bad) {
+    std::istringstream input("\n" + c.text + "\n");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fw::MergeMain(Info(), {}, input), 1) << c.text;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.text;
+    EXPECT_NE(err.find("standard input: line 2: "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fw::MergeMain(Info(), {(root.path / "missing.jsonl").string()}, none), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("missing.jsonl"), std::string::npos);
+  std::istringstream empty("");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fw::MergeMain(Info(), {}, empty), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no result to merge"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fw::MergeMain(Info(), {"--limit", "x"}, empty), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
