@@ -83,6 +83,13 @@ std::string Usage(const ProgramInfo& info) {
     << "  -q, --quiet       no progress line (shown on standard error when it is a\n"
     << "                    terminal, never with --json: file, elapsed time, solutions\n"
     << "                    and guesses so far, depth of the guess stack)\n"
+    << "  --split K         no analysis: writes the search of the one puzzle FILE as K\n"
+    << "                    snapshots into the work folder (1 to " << kMaxSplit << "), printed one per line,\n"
+    << "                    that together cover it exactly once (each its own subtree of\n"
+    << "                    the first guesses, as extra givens); analyse them anywhere and\n"
+    << "                    \"merge\" their JSON lines. Fewer when the search has fewer subtrees;\n"
+    << "                    the puzzle itself when no guess is needed. The parts resume with\n"
+    << "                    the fast search\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -751,7 +758,7 @@ class ProgressDisplay : public RunDisplay {
 // What `analyse` was asked to do, besides the files.
 struct AnalyseOptions {
   std::filesystem::path root;
-  long limit = -1, time_limit = -1, jobs = 1;
+  long limit = -1, time_limit = -1, jobs = 1, split = 0;
   std::string order;
   bool no_save = false, json = false, classic = false, quiet = false;
 };
@@ -883,6 +890,198 @@ int AnalyseFiles(const ProgramInfo& info, const AnalyseOptions& o, const std::ve
 
 namespace {
 
+// The state of a run at the moment its search begins: every plane, after the
+// first deduction, and the search's rules. Taken on the run's thread at the
+// first progress of the search, which then stops.
+class SearchStartCapture : public RunDisplay {
+ public:
+  explicit SearchStartCapture(AnalysisRun& run) : run_(run) {}
+  void DrawCells() override {
+    if (captured || run_.Stack().top < 2 || !run_.search.rules) return;
+    captured = true;
+    const CellBoard& board = run_.Board();
+    planes.assign(board.Plane(0), board.Plane(0) + static_cast<size_t>(board.Slots()) * board.ExtentX() *
+                                                         board.ExtentY());
+    rules = run_.search.rules;
+    run_.Stop();
+  }
+  bool captured = false;
+  std::vector<int16_t> planes;
+  SearchRules* rules = nullptr;
+
+ private:
+  AnalysisRun& run_;
+};
+
+// One part of a split search: cells fixed as if given, and, for a part that
+// takes the last digits of a cell, that cell on the guess stack with the
+// first of them (the digits below it are done, the others follow).
+struct SplitPart {
+  std::vector<std::pair<int, int>> fixed;  // (cell, digit) in the candidate search
+  int cell = -1, digit = 0;
+};
+
+// The top of the search tree, level by level: every open subtree is split
+// by the cell the search would choose next (the fewest candidates) until
+// there are at least k subtrees or nothing is left to split. Subtrees that
+// the propagation shows empty are left out: they hold no solution. When the
+// last level gives more than k, each parent takes the last of its children
+// back into one part (a cell on the stack) until there are exactly k.
+std::vector<SplitPart> SplitSearch(CandidateSearch& cs, size_t k) {
+  struct Group {
+    SplitPart parent;
+    int cell = -1;                // -1: a subtree that is not split
+    std::vector<int> digits;      // its children, in the search's order
+  };
+  const int start = cs.Mark();
+  auto apply = [&](const SplitPart& p) {
+    for (const auto& [c, d] : p.fixed)
+      if (!cs.Restrict(c, static_cast<Mask>(1u << d)) || !cs.Propagate()) return false;
+    return true;
+  };
+  std::vector<SplitPart> level = {SplitPart{}};
+  std::vector<Group> groups;
+  for (;;) {
+    if (level.size() >= k) break;
+    std::vector<Group> next;
+    bool split = false;
+    for (const SplitPart& p : level) {
+      Group g;
+      g.parent = p;
+      if (apply(p) && !cs.AllAssigned()) {
+        g.cell = cs.ChooseCell();
+        const int mark = cs.Mark();
+        for (unsigned m = cs.Candidates(g.cell); m; m &= m - 1) {
+          const int d = LowestDigit(m);
+          if (cs.Restrict(g.cell, static_cast<Mask>(1u << d)) && cs.Propagate()) g.digits.push_back(d);
+          cs.Undo(mark);
+        }
+        split = true;
+        if (!g.digits.empty()) next.push_back(std::move(g));
+      } else {
+        next.push_back(std::move(g));
+      }
+      cs.Undo(start);
+    }
+    if (!split) break;
+    size_t count = 0;
+    for (const Group& g : next) count += g.cell < 0 ? 1 : g.digits.size();
+    if (count == 0) break;  // no solution anywhere: the whole search is one part
+    groups = std::move(next);
+    level.clear();
+    for (const Group& g : groups) {
+      if (g.cell < 0) {
+        level.push_back(g.parent);
+        continue;
+      }
+      for (int d : g.digits) {
+        SplitPart child = g.parent;
+        child.fixed.emplace_back(g.cell, d);
+        level.push_back(std::move(child));
+      }
+    }
+  }
+  if (level.size() <= k) return level;
+  size_t excess = level.size() - k;
+  std::vector<SplitPart> parts;
+  for (const Group& g : groups) {
+    if (g.cell < 0) {
+      parts.push_back(g.parent);
+      continue;
+    }
+    const size_t tail = std::min(excess, g.digits.size() - 1);
+    excess -= tail;
+    const size_t alone = g.digits.size() - tail - 1;
+    for (size_t i = 0; i < alone; ++i) {
+      SplitPart child = g.parent;
+      child.fixed.emplace_back(g.cell, g.digits[i]);
+      parts.push_back(std::move(child));
+    }
+    SplitPart rest = g.parent;
+    if (tail == 0) {
+      rest.fixed.emplace_back(g.cell, g.digits.back());
+    } else {
+      rest.cell = g.cell;
+      rest.digit = g.digits[alone];
+    }
+    parts.push_back(std::move(rest));
+  }
+  return parts;
+}
+
+// analyse --split K FILE: writes the parts as snapshots and prints their
+// paths, one per line.
+int SplitMain(const ProgramInfo& info, const AnalyseOptions& o, size_t k, const std::string& file) {
+  auto fail = [&](const std::string& problem) {
+    std::cerr << info.name << ": " << file << ": " << problem << "\n";
+    return 1;
+  };
+  if (IsSnapshotPath(file)) return fail("--split takes a puzzle; a snapshot is the rest of a search already begun");
+  std::unique_ptr<Program> program = info.make(o.root);
+  AnalysisRun& run = program->Run();
+  if (o.limit >= 0) program->SetLimit(static_cast<int>(o.limit));
+  if (!o.order.empty()) program->SetOrder(o.order);
+  try {
+    program->Load(file);
+  } catch (const FileError& e) {
+    std::cerr << info.name << ": " << e.what() << "\n";
+    return 1;
+  }
+  // A run up to the start of its search, writing nothing: the first
+  // deduction as the analysis makes it.
+  run.Folder().no_save = true;
+  run.search.classic = false;
+  SearchStartCapture capture(run);
+  run.SetDisplay(&capture);
+  run.RunHere();
+  run.SetDisplay(nullptr);
+  if (!run.result.refusal.empty()) return fail(run.result.refusal);
+  if (!capture.captured) {
+    // The first deduction, or the propagation before the first guess,
+    // decided the puzzle: there is no search to split, and the puzzle
+    // itself is the one part.
+    std::cout << file << "\n";
+    return 0;
+  }
+  CellBoard& board = run.Board();
+  const PlaneRoles roles = run.Roles();
+  CandidateSearch cs;
+  cs.Reset(run.search.max_digit, board.ExtentX(), board.ExtentY());
+  if (!capture.rules->BuildCandidates(cs)) return fail("this program's search cannot be split");
+  cs.Finish();
+  auto restore = [&] { std::copy(capture.planes.begin(), capture.planes.end(), board.Plane(0)); };
+  restore();
+  std::vector<SplitPart> parts;
+  if (cs.Start(board, roles.base))
+    parts = SplitSearch(cs, k);
+  else
+    parts = {SplitPart{}};
+  run.Folder().no_save = false;
+  for (const SplitPart& part : parts) {
+    restore();
+    for (const auto& [c, d] : part.fixed)
+      for (int plane : {roles.base, roles.checkpoint, roles.work})
+        board(cs.X(c), cs.Y(c), plane) = static_cast<int16_t>(d);
+    run.Stack().Clear();
+    if (part.cell >= 0) run.Stack().Push(cs.X(part.cell), cs.Y(part.cell), part.digit);
+    run.search.solution_count = 0;
+    run.search.run_state = 2;
+    // A new snapshot of its own for every part, its clock at 0.
+    run.Loaded(0);
+    try {
+      std::cout << run.BreakSave() << "\n";
+    } catch (const FileError& e) {
+      std::cerr << info.name << ": " << e.what() << "\n";
+      return 3;
+    }
+  }
+  std::cout.flush();
+  if (parts.size() < k)
+    std::cerr << info.name << ": " << file << ": the search has " << parts.size()
+              << (parts.size() == 1 ? " part" : " parts") << " to give, not " << k << "\n";
+  return 0;
+}
+
 int TerminalColumns(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
@@ -930,6 +1129,9 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args, s
     } else if (a == "-j" || a == "--jobs") {
       if (!has_value || !ParseWhole(args[++i], 1, kMaxJobs, &o.jobs))
         return UsageError(info, "-j takes a whole number of files at once, 1 to " + std::to_string(kMaxJobs));
+    } else if (a == "--split") {
+      if (!has_value || !ParseWhole(args[++i], 1, kMaxSplit, &o.split))
+        return UsageError(info, "--split takes a whole number of parts, 1 to " + std::to_string(kMaxSplit));
     } else if (a == "--no-save") {
       o.no_save = true;
     } else if (a == "--json") {
@@ -945,6 +1147,11 @@ int AnalyseMain(const ProgramInfo& info, const std::vector<std::string>& args, s
   if (files.empty()) return UsageError(info, "no file to analyse");
   if (!o.order.empty() && !info.make(o.root)->SetOrder(o.order))
     return UsageError(info, "unknown fill order \"" + o.order + "\"");
+  if (o.split > 0) {
+    if (files.size() != 1) return UsageError(info, "--split takes one puzzle file");
+    if (o.no_save) return UsageError(info, "--split writes its parts: it cannot go with --no-save");
+    return SplitMain(info, o, static_cast<size_t>(o.split), files[0]);
+  }
   // No progress with --quiet, and none beside JSON, which is for other
   // programs to read.
   ProgressLine progress(progress_out, terminal && !o.quiet && !o.json, std::move(now),

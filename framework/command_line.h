@@ -62,6 +62,8 @@ struct WindowOptions {
 inline constexpr double kMinScale = 0.5, kMaxScale = 4;
 // The most files `analyse -j` takes at once.
 inline constexpr long kMaxJobs = 256;
+// The most parts `analyse --split` makes.
+inline constexpr long kMaxSplit = 10000;
 
 // Handles everything but opening the window. Returns the exit code, or
 // nullopt when the window should open; *options (or *root) are then what the

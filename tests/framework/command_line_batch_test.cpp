@@ -65,15 +65,17 @@ struct Captured {
   std::string out, err;
 };
 
-Captured Analyse(const std::vector<std::string>& args) {
+Captured Analyse2(const fw::ProgramInfo& info, const std::vector<std::string>& args) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Captured c;
-  c.status = fw::AnalyseMain(Info(), args);
+  c.status = fw::AnalyseMain(info, args);
   c.out = testing::internal::GetCapturedStdout();
   c.err = testing::internal::GetCapturedStderr();
   return c;
 }
+
+Captured Analyse(const std::vector<std::string>& args) { return Analyse2(Info(), args); }
 
 TEST(AnalyseJobs, OutputKeepsTheOrderOfTheFilesWhateverTheJobs) {
   TempRoot root("cli_jobs_order");
@@ -332,6 +334,97 @@ TEST(Merge, ReadsItsOwnLinesAndNamesTheLineItCannotRead) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(fw::MergeMain(Info(), {"--limit", "x"}, empty), 2);
   testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+// The tiny program with the candidate search and a limit above every count
+// here, so that no count is cut off.
+fw::ProgramInfo SplittableInfo() {
+  fw::ProgramInfo info = Info();
+  info.make = [](const fs::path& root) {
+    auto p = std::make_unique<TinyProgram>(root);
+    p->variant.candidates = true;
+    p->run.search.give_up_at = 10000;
+    return p;
+  };
+  return info;
+}
+
+TEST(Split, PartsAnalysedApartMergeIntoTheOneRunResult) {
+  const TempRoot root("cli_split");
+  const fw::ProgramInfo info = SplittableInfo();
+  const struct {
+    const char* name;
+    std::string puzzle;
+    int solutions;
+  } puzzles[] = {
+      {"none", "5\r\n00350\r\n04001\r\n00020\r\n01040\r\n10000\r\n", 0},
+      {"one", "5\r\n00300\r\n10005\r\n02000\r\n20504\r\n00040\r\n", 1},
+      // No guess needed: the puzzle itself is the one part.
+      {"deduced", "5\r\n00405\r\n21000\r\n00100\r\n30004\r\n50000\r\n", 0},
+      {"seven", "5\r\n00402\r\n00020\r\n00300\r\n03000\r\n00105\r\n", 7},
+      {"many", "4\r\n0000\r\n0000\r\n0000\r\n0000\r\n", 576},
+  };
+  for (const auto& p : puzzles) {
+    const std::string file = (root.path / "in" / (std::string(p.name) + ".txt")).string();
+    std::ofstream(file, std::ios::binary) << p.puzzle;
+    const Captured whole = Analyse2(info, {"--root", root.path.string(), "--no-save", "--json", file});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    fw::AnalyseLine one;
+    std::string problem;
+    ASSERT_TRUE(fw::ParseJsonLine(whole.out, &one, &problem)) << problem;
+    ASSERT_EQ(one.solutions, p.solutions) << p.name;
+    for (const int k : {1, 2, 5, 17}) {
+      const std::string what = std::string(p.name) + " in " + std::to_string(k);
+      const Captured split = Analyse2(info, {"--root", root.path.string(), "--split", std::to_string(k), file});
+      ASSERT_EQ(split.status, 0) << what << ": " << split.err;
+      const std::vector<std::string> parts = Lines(split.out);
+      ASSERT_FALSE(parts.empty()) << what;
+      EXPECT_LE(parts.size(), static_cast<size_t>(k)) << what;
+      const bool whole_puzzle = parts == std::vector<std::string>{file};
+      EXPECT_EQ(whole_puzzle, std::string(p.name) == "deduced" || std::string(p.name) == "none") << what;
+      EXPECT_EQ(split.err.empty(), whole_puzzle || parts.size() == static_cast<size_t>(k)) << what << ": " << split.err;
+      for (const std::string& part : parts) EXPECT_TRUE(fw::IsSnapshotPath(part) || part == file) << part;
+      std::vector<std::string> args = {"-j", "2", "--root", root.path.string(), "--no-save", "--json"};
+      args.insert(args.end(), parts.begin(), parts.end());
+      const Captured runs = Analyse2(info, args);
+      ASSERT_EQ(runs.status, 0) << what << ": " << runs.err;
+      std::vector<fw::AnalyseLine> lines;
+      for (const std::string& text : Lines(runs.out)) {
+        lines.emplace_back();
+        ASSERT_TRUE(fw::ParseJsonLine(text, &lines.back(), &problem)) << problem;
+      }
+      fw::AnalyseLine merged;
+      ASSERT_TRUE(fw::MergeLines(lines, -1, &merged, &problem)) << problem;
+      EXPECT_EQ(merged.solutions, one.solutions) << what;
+      EXPECT_EQ(merged.cut_off, one.cut_off) << what;
+      EXPECT_EQ(merged.verdict, one.verdict) << what;
+      EXPECT_EQ(merged.board, one.board) << what;
+      for (const std::string& part : parts)
+        if (part != file) fs::remove(part);
+    }
+  }
+}
+
+TEST(Split, RefusesWhatItCannotSplit) {
+  const TempRoot root("cli_split_bad");
+  const std::string puzzle = root.Puzzle("p.txt", "0000\r\n0000\r\n0000\r\n0000\r\n");
+  const std::string snapshot = root.Puzzle("Break-p.txt", "0000\r\n0000\r\n0000\r\n0000\r\n");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--split", "0", puzzle}, {"--split", "x", puzzle}, {"--split", "2", puzzle, puzzle},
+           {"--split", "2", "--no-save", puzzle}}) {
+    const Captured c = Analyse2(SplittableInfo(), args);
+    EXPECT_EQ(c.status, 2) << testing::PrintToString(args);
+  }
+  const std::string r = root.path.string();
+  EXPECT_NE(Analyse2(SplittableInfo(), {"--root", r, "--split", "2", snapshot}).err.find("a snapshot is"),
+            std::string::npos);
+  // The tiny program without candidates has only the step-by-step search.
+  EXPECT_NE(Analyse2(Info(), {"--root", r, "--split", "2", puzzle}).err.find("cannot be split"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root.path / "tiny"));
 }
 
 }  // namespace
