@@ -88,8 +88,8 @@ std::string Usage(const ProgramInfo& info) {
     << "                    that together cover it exactly once (each its own subtree of\n"
     << "                    the first guesses, as extra givens); analyse them anywhere and\n"
     << "                    \"merge\" their JSON lines. Fewer when the search has fewer subtrees;\n"
-    << "                    the puzzle itself when no guess is needed. The parts resume with\n"
-    << "                    the fast search\n"
+    << "                    a copy of the puzzle when no guess is needed. The parts resume\n"
+    << "                    with the fast search\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -940,8 +940,13 @@ std::vector<SplitPart> SplitSearch(CandidateSearch& cs, size_t k) {
     return true;
   };
   std::vector<SplitPart> level = {SplitPart{}};
+  // A deeper level may hold fewer subtrees than one above it (the
+  // propagation empties many): every level covers the search, so the
+  // largest one is kept should none reach k.
+  std::vector<SplitPart> largest = level;
   std::vector<Group> groups;
   for (;;) {
+    if (level.size() > largest.size()) largest = level;
     if (level.size() >= k) break;
     std::vector<Group> next;
     bool split = false;
@@ -981,7 +986,8 @@ std::vector<SplitPart> SplitSearch(CandidateSearch& cs, size_t k) {
       }
     }
   }
-  if (level.size() <= k) return level;
+  if (level.size() < k) return largest;
+  if (level.size() == k) return level;
   size_t excess = level.size() - k;
   std::vector<SplitPart> parts;
   for (const Group& g : groups) {
@@ -1038,9 +1044,18 @@ int SplitMain(const ProgramInfo& info, const AnalyseOptions& o, size_t k, const 
   if (!run.result.refusal.empty()) return fail(run.result.refusal);
   if (!capture.captured) {
     // The first deduction, or the propagation before the first guess,
-    // decided the puzzle: there is no search to split, and the puzzle
-    // itself is the one part.
-    std::cout << file << "\n";
+    // decided the puzzle: there is no search to split, and the one part is
+    // the puzzle itself. A copy of it goes into the work folder, so that
+    // parts can be removed after their analysis without losing the puzzle.
+    std::unique_ptr<Program> copy = info.make(o.root);
+    try {
+      copy->Load(file);
+      copy->Run().provisional_flag = 0;
+      std::cout << copy->Run().SaveResult() << "\n";
+    } catch (const FileError& e) {
+      std::cerr << info.name << ": " << e.what() << "\n";
+      return 3;
+    }
     return 0;
   }
   CellBoard& board = run.Board();

@@ -384,10 +384,15 @@ TEST(Split, PartsAnalysedApartMergeIntoTheOneRunResult) {
       const std::vector<std::string> parts = Lines(split.out);
       ASSERT_FALSE(parts.empty()) << what;
       EXPECT_LE(parts.size(), static_cast<size_t>(k)) << what;
-      const bool whole_puzzle = parts == std::vector<std::string>{file};
+      // A copy of the puzzle in the work folder when no guess is needed.
+      const bool whole_puzzle = parts.size() == 1 && !fw::IsSnapshotPath(parts[0]);
+      if (whole_puzzle) {
+        EXPECT_EQ(fs::path(parts[0]).parent_path(), root.path / "tiny") << what;
+        EXPECT_EQ(fw::ReadWholeFile(parts[0]), fw::ReadWholeFile(file)) << what;
+      }
       EXPECT_EQ(whole_puzzle, std::string(p.name) == "deduced" || std::string(p.name) == "none") << what;
       EXPECT_EQ(split.err.empty(), whole_puzzle || parts.size() == static_cast<size_t>(k)) << what << ": " << split.err;
-      for (const std::string& part : parts) EXPECT_TRUE(fw::IsSnapshotPath(part) || part == file) << part;
+
       std::vector<std::string> args = {"-j", "2", "--root", root.path.string(), "--no-save", "--json"};
       args.insert(args.end(), parts.begin(), parts.end());
       const Captured runs = Analyse2(info, args);
@@ -403,8 +408,8 @@ TEST(Split, PartsAnalysedApartMergeIntoTheOneRunResult) {
       EXPECT_EQ(merged.cut_off, one.cut_off) << what;
       EXPECT_EQ(merged.verdict, one.verdict) << what;
       EXPECT_EQ(merged.board, one.board) << what;
-      for (const std::string& part : parts)
-        if (part != file) fs::remove(part);
+      for (const std::string& part : parts) fs::remove(part);
+      EXPECT_TRUE(fs::exists(file));
     }
   }
 }
