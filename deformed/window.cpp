@@ -28,21 +28,9 @@ constexpr int kStatusSize = 13;
 constexpr int kDigitSize = 10;
 constexpr int kPaletteSize = 20;
 constexpr int kBoxTextSize = 10;
-constexpr int kGuessSize = 13;
 // Grid start (bx, by) in the frame: its outline's top-left corner.
 constexpr int GridLeft(int bx) { return 48 * bx - 27; }
 constexpr int GridTop(int by) { return 48 * by - 26; }
-
-// About how wide a text is drawn: a multi-byte character as wide as the
-// font is high, an ASCII one six tenths of that.
-int TextWidth(const std::string& text, int size) {
-  int w10 = 0;
-  for (const unsigned char ch : text) {
-    if (ch < 0x80) w10 += 6 * size;
-    else if (ch >= 0xC0) w10 += 10 * size;
-  }
-  return w10 / 10 + 2;
-}
 
 // The outline of a box drawn with a 2-pixel pen on its edges.
 void Box(fw::Canvas& c, int left, int top, int right, int bottom) {
@@ -55,10 +43,38 @@ std::string DigitText(int v) { return v == 0 ? "" : std::to_string(v); }
 
 // ------------------------------------------------------------------ drawing
 
-void BoardView::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  canvas_ = &canvas;
-  controls_ = &controls;
-}
+// The places of the run's texts: the status line under the field, the
+// guess list and the verdict in the palette's column.
+const overlap::RunTextLayout kRunTexts = {
+    .status_y = kStatusY,
+    .status_bottom = kStatusBottom,
+    .status_size = kStatusSize,
+    .count_x = 20,
+    .count_right = -1,
+    .count_colour = kCountBrown,
+    .found_colour = kTrialGreen,
+    .elapsed_x = 220,
+    .elapsed_right = 400,
+    .elapsed_colour = kTimeGreen,
+    .cut_off_x = 420,
+    .cut_off_right = -1,
+    .cut_off_colour = kTrialGreen,
+    .trial_x = 520,
+    .trial_right = 636,
+    .trial_size = kDigitSize,
+    .trial_colour = kTrialGreen,
+    .guess_list = {505, 30, 700, 500},
+    .guess_list_x = 510,
+    .guess_lines = 32,
+    .verdict_area = {513, 438, kClientWidth, kColumnBottom},
+    .verdict_x = 515,
+    .verdict_colour = kVerdictBlue,
+    .edited_label = kLabel1,
+};
+
+BoardView::BoardView(Program& program) : GridView(program, kRunTexts), program_(program) {}
+
+int BoardView::MarkSize() const { return kDigitSize; }
 
 uint32_t BoardView::CellBackground(int x, int y) const {
   // The frame cannot change while a run draws: it is set while none runs.
@@ -150,9 +166,7 @@ void BoardView::DrawPaletteBoxes(uint32_t reset_colour) {
 }
 
 void BoardView::ClearStatus() {
-  verdict_shown_ = false;
-  shown_count_ = 0;
-  if (controls_) controls_->SetText(kLabel1, "");
+  ForgetRunTexts();
   fw::Canvas& c = *canvas_;
   c.FillRect(0, 505, kClientWidth, kStatusBottom, fw::kWhite);
   c.FillRect(0, 0, 700, 20, fw::kWhite);
@@ -181,164 +195,29 @@ void BoardView::ShowPaletteChoice(int digit) {
 void BoardView::DrawTyped(int x, int y, int digit) { DigitInCell(x, y, DigitText(digit), kTyped, CellBackground(x, y)); }
 
 void BoardView::DrawCellLayers(bool progress) {
-  const fw::CellBoard& b = program_.solver.board;
-  const int count = program_.run.search.solution_count;
   for (int y = 1; y <= kField; ++y)
     for (int x = 1; x <= kField; ++x) {
-      // Each layer overdraws the one before, so only the last shows. A cell
-      // where the solutions differ shows empty; outside every grid it keeps
-      // its shade, so the frame stays visible after several solutions.
-      const int work = b(x, y, kRoles.work), given = b(x, y, kRoles.given);
-      const int solution = b(x, y, kRoles.solution), start = b(x, y, kRoles.start);
-      int value = 0;
+      // A cell where the solutions differ shows empty; outside every grid it
+      // keeps its shade, so the frame stays visible after several solutions.
+      const CellShow shown = ShownLayer(x, y);
       uint32_t colour = fw::kBlack;
-      if (work != 0 && count == 0) value = work, colour = progress ? kWorkOlive : kWorkOrange;
-      if (given != 0) value = given, colour = fw::kBlack;
-      if (solution >= 1 && solution <= 9) value = solution, colour = progress ? kProgressBlue : kSolutionBlue;
-      if ((solution == 0 || solution == fw::kDisagree) && count >= 2) value = 0;
-      if (start != 0) value = start, colour = kStartPink;
-      DigitInCell(x, y, DigitText(value), colour, value != 0 ? fw::kWhite : CellBackground(x, y));
-    }
-}
-
-void BoardView::DrawGuesses(bool list) {
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  const fw::GuessStack& stack = program_.solver.stack;
-  const int count = program_.run.search.solution_count;
-  if (list) c.FillRect(505, 30, 700, 500, fw::kWhite);
-  const int top = std::min(stack.top, stack.Capacity() - 1);
-  for (int m = 2; m <= top; ++m) {
-    const fw::Guess g = stack.Decode(stack[m]);
-    if (g.x < 1 || g.x > kField || g.y < 1 || g.y > kField) continue;
-    const std::string digit = std::to_string(g.d);
-    if (count == 0) DigitInCell(g.x, g.y, digit, fw::kRed, fw::kWhite);
-    // Lines below the list's area would fall on the status line.
-    if (!list || 15 * m > 485) continue;
-    // The cell's first candidates as the deduction left them: two, three or
-    // four of them, by how many digits it excluded.
-    const int excluded = b(g.x, g.y, kShape.excluded_slot);
-    const int shown = excluded >= 7 ? 2 : excluded == 6 ? 3 : 4;
-    std::string line;
-    for (int i = 0; i < shown; ++i) line += (i ? "," : "") + std::to_string(b(g.x, g.y, kShape.candidate_slot + i));
-    c.Text(510, 15 * m, line + "=" + digit, kGuessSize, fw::kRed, false);
-  }
-}
-
-void BoardView::StatusText(int x, int right, const std::string& text, int size, uint32_t colour) {
-  // Texts that share the line with others clear only their own width, as a
-  // text drawn on a white background would.
-  if (right < 0) right = x + TextWidth(text, size);
-  canvas_->TextInField(x, kStatusY, right, kStatusBottom, fw::kWhite, x, kStatusY, text, size, colour, false);
-}
-
-void BoardView::DrawElapsed(int elapsed) {
-  StatusText(220, 400, "経過時間" + std::to_string(elapsed) + "秒", kStatusSize, kTimeGreen);
-}
-
-void BoardView::RunStarting() {
-  verdict_shown_ = false;
-  cut_off_shown_ = false;
-  trial_drawn_ = {};
-}
-
-void BoardView::DrawStatus(int elapsed, int solutions) {
-  DrawElapsed(elapsed);
-  // Drawn when it changes: the search draws each new count as it finds it,
-  // and drawing it again every second in the other colour would blink.
-  if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
-    StatusText(20, -1, "仮定法" + std::to_string(solutions) + "回目", kStatusSize, kCountBrown);
-  // The candidate-driven search has no TrialStep to draw its trial line
-  // from: it is drawn with the status.
-  const fw::AnalysisRun& run = program_.run;
-  if (run.Running() && !run.search.classic)
-    TrialLine(run.search, program_.solver.CountFilled(program_.solver.Roles().work));
-}
-
-void BoardView::DrawCells() {
-  if (verdict_shown_) {
-    // The end of a run: the board as the redraw shows it, and the verdict
-    // stays where the guess list was.
-    DrawCellLayers(false);
-    return;
-  }
-  DrawCellLayers(true);
-  // The guess list takes the palette's column while a search runs; with no
-  // run (a loaded snapshot) the guesses show on the board only, and the
-  // palette, which takes clicks then, keeps its place.
-  DrawGuesses(program_.run.Running());
-}
-
-void BoardView::BeforeBreakSave() {
-  // Every value the snapshot keeps, plane after plane, in red; a value
-  // already drawn in a cell is not drawn again.
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  for (int y = 1; y <= kField; ++y)
-    for (int x = 1; x <= kField; ++x) {
-      bool seen[100] = {};
-      for (int s = 1; s <= kShape.break_slots; ++s) {
-        const int v = b(x, y, s);
-        if (v <= 0 || v >= 100 || seen[v]) continue;
-        seen[v] = true;
-        c.Text(DigitX(x), DigitY(y), std::to_string(v), kDigitSize, fw::kRed, false);
+      switch (shown.layer) {
+        case Layer::kWork: colour = progress ? kWorkOlive : kWorkOrange; break;
+        case Layer::kSolution: colour = progress ? kProgressBlue : kSolutionBlue; break;
+        case Layer::kStart: colour = kStartPink; break;
+        default: break;
       }
+      DigitInCell(x, y, DigitText(shown.value), colour, shown.value != 0 ? fw::kWhite : CellBackground(x, y));
     }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
-  verdict_shown_ = true;
-  // A good verdict shows the puzzle's file as the verdict left it.
-  const std::string path =
-      v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
-  fw::Canvas& c = *canvas_;
-  // The run is over: the palette takes clicks again and replaces the guess
-  // list; the verdict goes over its lower part.
-  DrawPalette();
-  c.FillRect(513, 438, kClientWidth, kColumnBottom, fw::kWhite);
-  c.Text(515, 460, fw::VerdictText(v), kStatusSize, kVerdictBlue, false);
-  if (v != fw::VerdictKind::kBad) c.Text(515, 480, "青・ピンクが答え", kStatusSize, kVerdictBlue, false);
-  if (!path.empty()) ShowPath(path);
-}
-
-void BoardView::SolutionCounted(int count) {
-  shown_count_ = count;
-  StatusText(20, -1, "仮定法" + std::to_string(count) + "回目", kStatusSize, kTrialGreen);
-}
-
-void BoardView::CutOff() {
-  // The trial line, which starts inside this text, is not drawn over it
-  // again: the search is over.
-  cut_off_shown_ = true;
-  StatusText(420, -1, "多数解の為打ち切り", kStatusSize, kTrialGreen);
-}
-
-void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
-  if (cut_off_shown_) return;
-  // Once per trial would flood the window with drawing; ten times a second
-  // shows the search moving just as well.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - trial_drawn_ < std::chrono::milliseconds(100)) return;
-  trial_drawn_ = now;
-  const fw::GuessStack& stack = program_.solver.stack;
-  StatusText(520, 636,
-             "仮定数" + std::to_string(stack.Figure(10)) + "/" + std::to_string(stack.top) + "/" +
-                 std::to_string(filled),
-             kDigitSize, kTrialGreen);
-}
-
-void BoardView::Error(const std::string& message) {
-  if (controls_) controls_->ShowMessage(message);
-}
-
-void BoardView::EditedPuzzleNotSaved() {
-  if (controls_) controls_->SetText(kLabel1, "書き込みあり");
+void BoardView::DrawGuessOnBoard(int x, int y, int digit) {
+  DigitInCell(x, y, std::to_string(digit), fw::kRed, fw::kWhite);
 }
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
   program_->solver.display = view_.get();
 }
 
@@ -374,11 +253,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   return t;
 }
 
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
-}
-
 void Form::Activated() {
   if (Busy()) return;
   SyncControls();
@@ -400,24 +274,6 @@ void Form::ResetField() {
   view_->WipeStrips();
 }
 
-void Form::Load() {
-  Program& p = *program_;
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board: nothing is lost by
-  // changing one's mind.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->ShowPath(*picked);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
-}
 
 void Form::Save() {
   view_->ClearStatus();
@@ -437,18 +293,7 @@ void Form::Mini() {
 }
 
 void Form::Analyse() {
-  Program& p = *program_;
-  // A fresh run reads the limit box (a resumed one goes on with its
-  // snapshot's limit): a text that is no number is said, as every box says
-  // it, instead of a run that ends without a word.
-  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
-    const std::string& text = p.solver.model.limit_text;
-    if (!fw::ParseWholeNumber(text)) {
-      controls_->ShowMessage(fw::NotAWholeNumber(text));
-      return;
-    }
-  }
-  if (p.Analyse()) controls_->SetChecked(kCheckBox3, false);
+  if (LimitAccepted() && program_->Analyse()) controls_->SetChecked(kCheckBox3, false);
 }
 
 void Form::Shift(ShiftMove m) {
@@ -458,10 +303,6 @@ void Form::Shift(ShiftMove m) {
   program_->run.RefreshDisplay();
   view_->RedrawBoard();
   ShowEdited();
-}
-
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
 }
 
 void Form::ButtonClicked(int id) {
@@ -474,7 +315,7 @@ void Form::ButtonClicked(int id) {
   // whole: refused while the search owns it.
   if (Busy()) return;
   switch (id) {
-    case kButton3: Load(); break;
+    case kButton3: LoadCommand(); break;
     case kButton2: Save(); break;
     case kButton4: Show(); break;
     case kButton5: Mini(); break;
@@ -536,13 +377,6 @@ void Form::Clicked(int hx, int hy) {
     if (p.SetGiven(x, y, pen_digit)) view_->DrawTyped(x, y, pen_digit);
   }
   ShowEdited();
-}
-
-std::string Form::Closing() {
-  // Stop after the current trial step and let the worker write its snapshot
-  // before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
 }
 
 }  // namespace deformed

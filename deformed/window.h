@@ -4,13 +4,14 @@
 // the handlers of its buttons, check boxes and clicks. The Qt layer builds
 // the window from this; nothing here sees the toolkit.
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "deformed/program.h"
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
+#include "overlap/family/grid_view.h"
 
 namespace deformed {
 
@@ -59,13 +60,11 @@ inline constexpr int DigitX(int x) { return 9 + 16 * x; }
 inline constexpr int DigitY(int y) { return 8 + 16 * y; }
 inline constexpr int kCellSize = 15;
 
-// Everything the window draws. The run's calls come on its worker; the
-// window's own calls come on the GUI thread while no run is active, so the
-// two never draw from the board at the same time.
-class BoardView : public overlap::RunDisplay {
+// Everything the window draws: the field, the palette and the file name
+// here, the run's texts and layers through the family's view.
+class BoardView : public overlap::GridView {
  public:
-  explicit BoardView(Program& program) : program_(program) {}
-  void Attach(fw::Canvas& canvas, fw::Controls& controls);
+  explicit BoardView(Program& program);
 
   // The start-up picture: the empty field, its lines and the palette.
   void DrawBackground();
@@ -74,7 +73,7 @@ class BoardView : public overlap::RunDisplay {
   // The result texts, the guess list and the path go; the palette comes back.
   void ClearStatus();
   // "ファイル名" and the path at the top.
-  void ShowPath(const std::string& path);
+  void ShowPath(const std::string& path) override;
   // The chosen palette entry in the preview box (0: the blank).
   void ShowPaletteChoice(int digit);
   // A digit clicked into a cell (0: the blank).
@@ -82,85 +81,46 @@ class BoardView : public overlap::RunDisplay {
   // The strips at the top and the bottom wiped (the field reset).
   void WipeStrips();
 
-  // RunDisplay
-  void RunStarting() override;
   void ClearResults() override { ClearStatus(); }
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
-  void BeforeBreakSave() override;
-  void FileWritten(const std::string& path) override { ShowPath(path); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
-  void SolutionCounted(int count) override;
-  void CutOff() override;
-  void TrialLine(const fw::TrialSearch& s, int filled) override;
-  void Error(const std::string& message) override;
-  void EditedPuzzleNotSaved() override;
 
  private:
-  // Every cell's digit, the last of its layers. `progress`: the colours of
-  // the running display, else those of the board redraw.
-  void DrawCellLayers(bool progress);
-  // The guessed cells in red and, with `list`, the list of their
-  // candidates in the palette's column.
-  void DrawGuesses(bool list);
-  // A text of the status line: clears from x to `right` (< 0: the text's
-  // own width), then draws.
-  void StatusText(int x, int right, const std::string& text, int size, uint32_t colour);
-  void DrawElapsed(int elapsed);
+  void DrawCellLayers(bool progress) override;
+  void DrawGuessOnBoard(int x, int y, int digit) override;
+  void RestorePalette() override { DrawPalette(); }
+  fw::Point MarkCorner(int x, int y) const override { return {DigitX(x), DigitY(y)}; }
+  int MarkSize() const override;
   void DrawPaletteBoxes(uint32_t reset_colour);
   uint32_t CellBackground(int x, int y) const;
   // A cell's digit ("" none) on its square, inside the lines around it.
   void DigitInCell(int x, int y, const std::string& digit, uint32_t colour, uint32_t background);
 
   Program& program_;
-  fw::NullCanvas null_canvas_;
-  fw::Canvas* canvas_ = &null_canvas_;
-  fw::Controls* controls_ = nullptr;
-  // Set by the verdict: the run's last redraws show the board as it stands,
-  // without the guess list over the verdict.
-  std::atomic<bool> verdict_shown_{false};
-  std::atomic<bool> cut_off_shown_{false};
-  std::atomic<int> shown_count_{0};
   std::atomic<int> preview_digit_{0};
-  // The trial line is drawn at most every 100 ms (worker only).
-  std::chrono::steady_clock::time_point trial_drawn_{};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public overlap::GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void EditChanged(int id, const std::string& text) override;
   void Clicked(int window_x, int window_y) override;
   void Activated() override;
-  std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int pen_digit = 0;  // PenDigit: 0 the blank
 
  private:
   void ResetField();  // "ｸﾘｱ"
-  void Load();        // "ロード"
   void Save();        // "セーブ"
   void Show();        // "表示"
   void Mini();        // "ﾐﾆ解析"
   void Analyse();     // "解析"
   void Shift(ShiftMove m);
-  void ShowEdited();  // "書き込みあり" once the puzzle is edited
   // Puts the model's switches and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
 };
 
 }  // namespace deformed

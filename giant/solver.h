@@ -25,8 +25,9 @@ inline constexpr int kBoardExtent = 144;
 overlap::FieldShape GiantShape();
 
 // What the window draws besides the family's run display.
-class GiantDisplay : public overlap::RunDisplay {
+class GiantDisplay {
  public:
+  virtual ~GiantDisplay() = default;
   // The start of every cycle of a deduction pass.
   virtual void CycleStarted(int /*cycle*/) {}
   // A run refused because a colour is used by other than 0 or 9 cells.
@@ -42,9 +43,11 @@ class GiantSolver : public overlap::GridSolver {
   // The field in force (9..141 each way; false and no change outside).
   // Changes the codes of the GuessStack with the width. Not during a run.
   bool SetFieldSize(int width, int height);
-  void SetDisplay(GiantDisplay* d) {
+  // The view the run's drawing reaches through the engine and the
+  // colour and cycle texts; usually one object, the window's view.
+  void SetDisplay(overlap::RunDisplay* d, GiantDisplay* g) {
     display = d;
-    giant_display_ = d;
+    giant_display_ = g;
   }
   GiantEngine& Giant() { return *giant_engine_; }
   const GiantEngine& Giant() const { return *giant_engine_; }

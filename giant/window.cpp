@@ -28,10 +28,36 @@ uint32_t SwatchColourOf(int colour) { return colour == 35 ? 0x36DC26 : ColourOf(
 
 // ------------------------------------------------------------------ drawing
 
-void BoardView::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  canvas_ = &canvas;
-  controls_ = &controls;
-}
+// The places of the run's texts: the status line under the view, the guess
+// list and the verdict in the palette's column.
+const overlap::RunTextLayout kRunTexts = {
+    .status_y = kStatusY,
+    .status_bottom = kStatusY + 18,
+    .status_size = 13,
+    .count_x = 20,
+    .count_right = 215,
+    .count_colour = kCountBrown,
+    .found_colour = kCountBrown,
+    .elapsed_x = 220,
+    .elapsed_right = 420,
+    .elapsed_colour = kTimeGreen,
+    .cut_off_x = 420,
+    .cut_off_right = 640,
+    .cut_off_colour = kCountBrown,
+    .trial_x = 480,
+    .trial_right = 640,
+    .trial_size = 13,
+    .trial_colour = kTrialGreen,
+    .guess_list = {468, 30, 640, 500},
+    .guess_list_x = 485,
+    .guess_lines = kGuessLines,
+    .verdict_area = {513, 438, 640, 600},
+    .verdict_x = 515,
+    .verdict_colour = kVerdictBlue,
+    .edited_label = kLabel1,
+};
+
+BoardView::BoardView(Program& program) : GridView(program, kRunTexts), program_(program) {}
 
 void BoardView::DrawBackground() {
   fw::Canvas& c = *canvas_;
@@ -128,32 +154,26 @@ void BoardView::DrawCellLayers(bool progress) {
   const GiantSolver& s = program_.solver;
   const fw::CellBoard& b = s.board;
   const overlap::FreeLayout layout = s.Layout();
-  const int count = program_.run.search.solution_count;
   const int left = program_.view.left, top = program_.view.top;
   for (int y = top + 1; y <= std::min(s.Height(), top + kViewCells); ++y)
     for (int x = left + 1; x <= std::min(s.Width(), left + kViewCells); ++x) {
       const int px = DigitX(x - 1 - left), py = DigitY(y - 1 - top);
       const int colour = b(x, y, kColourSlot);
-      // The layers in their order; each overdraws the one before, so only
-      // the last shows.
-      std::string text;
+      // The inks keep the digits readable on the darker colour layers.
+      const CellShow shown = ShownLayer(x, y);
       uint32_t ink = fw::kBlack;
       uint32_t brush = CellBrush(x, y, layout);
-      const int work = b(x, y, kRoles.work), given = b(x, y, kRoles.given);
-      const int solution = b(x, y, kRoles.solution), start = b(x, y, kRoles.start);
-      if (work != 0 && count == 0) text = Digit(work), ink = progress ? kWorkOlive : kWorkOrange;
-      if (given != 0) text = Digit(given), ink = fw::kBlack;
-      if (solution >= 1 && solution <= 9)
-        text = Digit(solution), ink = colour == 26 || colour == 27 ? kSolutionYellow : kSolutionBlue;
-      if ((solution == 0 || solution == fw::kDisagree) && count > 1) text.clear(), brush = fw::kWhite;
-      if (start != 0) text = Digit(start), ink = colour == 11 || colour == 12 || colour == 29 || colour == 30 ? kStartGreen : kStartPink;
-      c.TextInField(px - 5, py - 1, px + 13, py + 17, brush, px, py, text, kCellSize, ink, true);
+      switch (shown.layer) {
+        case Layer::kWork: ink = progress ? kWorkOlive : kWorkOrange; break;
+        case Layer::kSolution: ink = colour == 26 || colour == 27 ? kSolutionYellow : kSolutionBlue; break;
+        case Layer::kHidden: brush = fw::kWhite; break;
+        case Layer::kStart:
+          ink = colour == 11 || colour == 12 || colour == 29 || colour == 30 ? kStartGreen : kStartPink;
+          break;
+        default: break;
+      }
+      c.TextInField(px - 5, py - 1, px + 13, py + 17, brush, px, py, Digit(shown.value), kCellSize, ink, true);
     }
-}
-
-void BoardView::DrawElapsed(int elapsed) {
-  canvas_->TextInField(220, kStatusY, 420, kStatusY + 18, fw::kWhite, 220, kStatusY,
-                       "経過時間" + std::to_string(elapsed) + "秒", 13, kTimeGreen, false);
 }
 
 void BoardView::DrawPalette() {
@@ -202,7 +222,7 @@ void BoardView::ShowCounts() {
   for (int k = 1; k <= kColours; ++k) controls_->SetText(ColourLabel(k), std::to_string(counts[k]));
 }
 
-void BoardView::ShowPath(const std::string& path, bool with_caption) {
+void BoardView::ShowFileName(const std::string& path, bool with_caption) {
   canvas_->FillRect(20, 2, 640, 18, fw::kWhite);
   if (with_caption)
     canvas_->Text(20, 2, "ファイル名" + path, 10, fw::kBlack, false);
@@ -211,65 +231,24 @@ void BoardView::ShowPath(const std::string& path, bool with_caption) {
 }
 
 void BoardView::ClearStatus() {
-  verdict_shown_ = false;
-  cut_off_shown_ = false;
-  if (controls_) controls_->SetText(kLabel1, "");
+  ForgetRunTexts();
   canvas_->FillRect(10, kStatusY, 640, kStatusY + 20, fw::kWhite);
   canvas_->FillRect(400, 18, 480, 36, fw::kWhite);
   DrawPalette();
 }
 
-void BoardView::RunStarting() {
-  verdict_shown_ = false;
-  cut_off_shown_ = false;
-}
-
-void BoardView::DrawStatus(int elapsed, int solutions) {
-  DrawElapsed(elapsed);
-  if (solutions > 0)
-    canvas_->TextInField(20, kStatusY, 215, kStatusY + 18, fw::kWhite, 20, kStatusY,
-                         "仮定法" + std::to_string(solutions) + "回目", 13, kCountBrown, false);
-  // The candidate-driven search has no TrialStep to draw its trial line
-  // from: it is drawn with the status.
-  const fw::AnalysisRun& run = program_.run;
-  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
-}
-
-void BoardView::DrawCells() {
-  if (verdict_shown_) {
-    DrawCellLayers(false);
-    return;
-  }
-  DrawCellLayers(true);
-  DrawGuesses(program_.run.Running());
-}
-
-void BoardView::DrawGuesses(bool list) {
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  const fw::GuessStack& stack = program_.solver.stack;
-  const int count = program_.run.search.solution_count;
+void BoardView::DrawGuessOnBoard(int x, int y, int digit) {
   const int left = program_.view.left, top = program_.view.top;
-  if (list) c.FillRect(468, 30, 640, 500, fw::kWhite);
-  const int high = std::min(stack.top, stack.Capacity() - 1);
-  for (int m = 2; m <= high; ++m) {
-    const fw::Guess g = stack.Decode(stack[m]);
-    if (count == 0 && g.x > left && g.x <= left + kViewCells && g.y > top && g.y <= top + kViewCells) {
-      const int px = DigitX(g.x - 1 - left), py = DigitY(g.y - 1 - top);
-      c.TextInField(px - 5, py - 1, px + 13, py + 17, fw::kWhite, px, py, Digit(g.d), kCellSize, fw::kRed, false);
-    }
-    if (!list || m > kGuessLines) continue;
-    // The cell's first candidates, as many as its excluded count leaves.
-    const int excluded = b(g.x, g.y, kExcludedSlot);
-    const int shown = excluded >= 7 ? 2 : excluded == 6 ? 3 : 4;
-    std::string line;
-    for (int i = 0; i < shown; ++i) {
-      if (i > 0) line += ',';
-      line += std::to_string(b(g.x, g.y, kCandidateSlot + i));
-    }
-    c.Text(485, 15 * m, line + "=" + std::to_string(g.d), 13, fw::kRed, false);
-  }
+  if (x <= left || x > left + kViewCells || y <= top || y > top + kViewCells) return;
+  const int px = DigitX(x - 1 - left), py = DigitY(y - 1 - top);
+  canvas_->TextInField(px - 5, py - 1, px + 13, py + 17, fw::kWhite, px, py, Digit(digit), kCellSize, fw::kRed, false);
 }
+
+fw::Point BoardView::MarkCorner(int x, int y) const {
+  return {15 + 20 * (x - program_.view.left), 29 + 20 * (y - program_.view.top)};
+}
+
+int BoardView::MarkSize() const { return kCellSize; }
 
 void BoardView::BeforeBreakSave() {
   // Every character the snapshot keeps for the visible cells, plane after
@@ -282,53 +261,17 @@ void BoardView::BeforeBreakSave() {
       for (int x = left + 1; x <= std::min(s.Width(), left + kViewCells); ++x) {
         const char ch = ValueChar(s.board(x, y, slot), ' ');
         if (ch == ' ') continue;
-        const int px = 15 + 20 * (x - left), py = 29 + 20 * (y - top);
-        if (px >= 28 && px <= 449 && py >= 46 && py <= 467)
-          c.Text(px, py, std::string(1, ch), kCellSize, fw::kRed, false);
+        const fw::Point p = MarkCorner(x, y);
+        if (p.x >= 28 && p.x <= 449 && p.y >= 46 && p.y <= 467)
+          c.Text(p.x, p.y, std::string(1, ch), MarkSize(), fw::kRed, false);
       }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
-  verdict_shown_ = true;
-  fw::Canvas& c = *canvas_;
-  DrawPalette();
-  c.FillRect(513, 438, 640, 600, fw::kWhite);
-  c.Text(515, 460, fw::VerdictText(v), 13, kVerdictBlue, false);
-  if (v != fw::VerdictKind::kBad) c.Text(515, 480, "青・ピンクが答え", 13, kVerdictBlue, false);
-  // A renamed file shows its new path alone; one that kept its name (it
-  // already had the prefix), with its caption.
+void BoardView::ShowVerdictPath(fw::VerdictKind v, const std::string& renamed_to) {
   if (!renamed_to.empty())
-    ShowPath(renamed_to, false);
+    ShowFileName(renamed_to, false);
   else if (v != fw::VerdictKind::kBad && !program_.solver.last_saved.empty())
-    ShowPath(program_.solver.last_saved, true);
-}
-
-void BoardView::SolutionCounted(int count) {
-  canvas_->TextInField(20, kStatusY, 215, kStatusY + 18, fw::kWhite, 20, kStatusY,
-                       "仮定法" + std::to_string(count) + "回目", 13, kCountBrown, false);
-}
-
-void BoardView::CutOff() {
-  cut_off_shown_ = true;
-  canvas_->TextInField(420, kStatusY, 640, kStatusY + 18, fw::kWhite, 420, kStatusY, "多数解の為打ち切り", 13,
-                       kCountBrown, false);
-}
-
-void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
-  if (cut_off_shown_) return;
-  const fw::GuessStack& stack = program_.solver.stack;
-  canvas_->TextInField(480, kStatusY, 640, kStatusY + 18, fw::kWhite, 480, kStatusY,
-                       "仮定数" + std::to_string(stack.Figure(10)) + "/" + std::to_string(stack.top) + "/" +
-                           std::to_string(filled),
-                       13, kTrialGreen, false);
-}
-
-void BoardView::Error(const std::string& message) {
-  if (controls_) controls_->ShowMessage(message);
-}
-
-void BoardView::EditedPuzzleNotSaved() {
-  if (controls_) controls_->SetText(kLabel1, "書き込みあり");
+    ShowFileName(program_.solver.last_saved, true);
 }
 
 void BoardView::CycleStarted(int cycle) {
@@ -341,15 +284,8 @@ void BoardView::ColourRefused() {
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
-  program_->solver.SetDisplay(view_.get());
-}
-
-Form::~Form() {
-  // The run draws through the view: end it before the view goes.
-  program_->run.StopAndWait();
-  program_->solver.SetDisplay(nullptr);
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
+  program_->solver.SetDisplay(view_.get(), view_.get());
 }
 
 fw::WindowLayout Form::Window() const {
@@ -409,11 +345,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   return t;
 }
 
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
-}
-
 void Form::Activated() {
   view_->DrawBackground();
   SyncControls();
@@ -447,27 +378,6 @@ bool Form::ReadFieldSize() {
   return program_->SetFieldSize(size[0], size[1]);
 }
 
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
-}
-
-void Form::Load() {
-  Program& p = *program_;
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->ShowPath(*picked, true);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
-}
 
 void Form::Save() {
   if (!ReadFieldSize()) return;
@@ -488,10 +398,7 @@ void Form::Analyse() {
   Program& p = *program_;
   if (Busy()) return;
   if (!ReadFieldSize()) return;
-  if (!fw::IsSnapshotPath(p.run.current_path) && !fw::ParseWholeNumber(p.solver.model.limit_text)) {
-    controls_->ShowMessage(fw::NotAWholeNumber(p.solver.model.limit_text));
-    return;
-  }
+  if (!LimitAccepted()) return;
   view_->ShowCounts();
   if (!p.Analyse()) {
     if (p.colour_refused) view_->ColourRefused();
@@ -521,7 +428,7 @@ void Form::ButtonClicked(int id) {
   // search owns it.
   if (Busy()) return;
   switch (id) {
-    case kButton3: Load(); break;
+    case kButton3: LoadCommand(); break;
     case kButton2: Save(); break;
     case kButton7:
     case kButton8:
@@ -614,13 +521,6 @@ void Form::Clicked(int hx, int hy) {
       view_->RefreshSelection(pen_digit, pen_colour, std::make_pair(c, r));
   }
   ShowEdited();
-}
-
-std::string Form::Closing() {
-  // Stop after the current trial step (or cycle of the first deduction) and
-  // let the worker write its snapshot before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
 }
 
 }  // namespace giant

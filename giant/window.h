@@ -10,6 +10,8 @@
 #include <string>
 
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
+#include "overlap/family/grid_view.h"
 #include "giant/program.h"
 
 namespace giant {
@@ -78,14 +80,14 @@ inline constexpr int DigitY(int r) { return 49 + 20 * r; }
 inline constexpr int kFrameDx = 6;
 inline constexpr int kFrameDy = 23;
 
-// Everything the window draws. The run's calls come on its worker; the
-// window's own calls come on the GUI thread while no run is active (the
-// commands that would draw the board are refused during a run), so the two
-// never read the board at the same time.
-class BoardView : public GiantDisplay {
+// Everything the window draws: the view of the field, the palette and the
+// file name here, the run's texts and layers through the family's view.
+// The run's calls come on its worker; the window's own calls come on the GUI
+// thread while no run is active (the commands that would draw the board are
+// refused during a run), so the two never read the board at the same time.
+class BoardView : public overlap::GridView, public GiantDisplay {
  public:
-  explicit BoardView(Program& program) : program_(program) {}
-  void Attach(fw::Canvas& canvas, fw::Controls& controls);
+  explicit BoardView(Program& program);
 
   // The background picture: the empty view and the palette.
   void DrawBackground();
@@ -95,63 +97,50 @@ class BoardView : public GiantDisplay {
   // colour counters.
   void RefreshSelection(int digit, int colour, std::optional<std::pair<int, int>> view_cell);
   void ShowCounts();
-  void ShowPath(const std::string& path, bool with_caption);
+  // The path at the top, after "ファイル名" with `with_caption`.
+  void ShowFileName(const std::string& path, bool with_caption);
+  void ShowPath(const std::string& path) override { ShowFileName(path, true); }
   void ClearStatus();
 
-  // GiantDisplay
-  void RunStarting() override;
   void ClearResults() override { ClearStatus(); }
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
+  // Every character the snapshot keeps for the visible cells, plane after plane.
   void BeforeBreakSave() override;
-  void FileWritten(const std::string& path) override { ShowPath(path, true); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
-  void SolutionCounted(int count) override;
-  void CutOff() override;
-  void TrialLine(const fw::TrialSearch& s, int filled) override;
-  void Error(const std::string& message) override;
-  void EditedPuzzleNotSaved() override;
+
+  // GiantDisplay
   void CycleStarted(int cycle) override;
   void ColourRefused() override;
 
  private:
   // The digits of the visible cells over their colours; `progress` draws the
   // WorkPlane in olive.
-  void DrawCellLayers(bool progress);
-  void DrawGuesses(bool list);
-  void DrawElapsed(int elapsed);
+  void DrawCellLayers(bool progress) override;
+  void DrawGuessOnBoard(int x, int y, int digit) override;
+  void RestorePalette() override { DrawPalette(); }
+  fw::Point MarkCorner(int x, int y) const override;
+  int MarkSize() const override;
+  // A renamed file shows its new path alone; one that kept its name (it
+  // already had the prefix), with its caption.
+  void ShowVerdictPath(fw::VerdictKind v, const std::string& renamed_to) override;
   uint32_t CellBrush(int x, int y, const overlap::FreeLayout& layout) const;
 
   Program& program_;
-  fw::NullCanvas null_canvas_;
-  fw::Canvas* canvas_ = &null_canvas_;
-  fw::Controls* controls_ = nullptr;
-  std::atomic<bool> verdict_shown_{false};
-  // "多数解の為打ち切り" stands where the trial line begins: once it is shown,
-  // the trial line is not drawn over it again.
-  std::atomic<bool> cut_off_shown_{false};
   std::atomic<int> preview_digit_{0};
   std::atomic<int> preview_colour_{0};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public overlap::GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
-  ~Form() override;
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void RadioClicked(int id) override;
   void EditChanged(int id, const std::string& text) override;
   void Clicked(int window_x, int window_y) override;
   void Activated() override;
-  std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int pen_digit = 0;   // PenDigit
   int pen_colour = 0;  // PenColour
 
@@ -159,21 +148,12 @@ class Form : public fw::WindowProgram {
   // The sizes in the edit boxes into the field: false (and a message) when
   // one is not a whole number; a size outside 9..141 becomes 21.
   bool ReadFieldSize();
-  void Load();
   void Save();
   void Show();
   void Analyse();
   void Scroll(int id);
-  void ShowEdited();
   // The model's size, switches, mode and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  // The run draws through the view while the window lives.
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
   bool syncing_ = false;  // SyncControls is selecting a radio button
 };
 

@@ -33,17 +33,6 @@ void DigitInCell(fw::Canvas& c, int x, int y, uint32_t background, const std::st
                 colour, true);
 }
 
-// About how wide a text is drawn: a multi-byte character as wide as the
-// font is high, an ASCII one six tenths of that.
-int TextWidth(const std::string& text, int size) {
-  int w10 = 0;
-  for (const unsigned char ch : text) {
-    if (ch < 0x80) w10 += 6 * size;
-    else if (ch >= 0xC0) w10 += 10 * size;
-  }
-  return w10 / 10 + 2;
-}
-
 // A rectangle outlined with a 3-pixel pen centred on its edges, as the boxes
 // of the palette are drawn.
 void Box(fw::Canvas& c, int left, int top, int right, int bottom) {
@@ -54,10 +43,36 @@ void Box(fw::Canvas& c, int left, int top, int right, int bottom) {
 
 // ------------------------------------------------------------------ drawing
 
-void BoardView::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  canvas_ = &canvas;
-  controls_ = &controls;
-}
+// The places of the run's texts: the status line under the board, the guess
+// list and the verdict in the palette's column.
+const RunTextLayout kRunTexts = {
+    .status_y = kStatusY,
+    .status_bottom = kStatusBottom,
+    .status_size = 13,
+    .count_x = 20,
+    .count_right = -1,
+    .count_colour = kCountBrown,
+    .found_colour = kTrialGreen,
+    .elapsed_x = 250,
+    .elapsed_right = 450,
+    .elapsed_colour = kTimeGreen,
+    .cut_off_x = -1,
+    .cut_off_right = -1,
+    .cut_off_colour = kTrialGreen,
+    .trial_x = 450,
+    .trial_right = 800,
+    .trial_size = 14,
+    .trial_colour = kTrialGreen,
+    .guess_list = {525, 10, 700, 500},
+    .guess_list_x = 525,
+    .guess_lines = 32,
+    .verdict_area = {518, 445, 800, kStatusTop},
+    .verdict_x = 530,
+    .verdict_colour = kVerdictBlue,
+    .edited_label = kLabel1,
+};
+
+BoardView::BoardView(Program& program) : GridView(program, kRunTexts), program_(program) {}
 
 uint32_t BoardView::CellBackground(int x, int y) const {
   return program_.solver.GetEngine().Covered(x, y) ? fw::kWhite : kShade;
@@ -132,9 +147,7 @@ void BoardView::RestorePalette() {
 }
 
 void BoardView::ClearStatus() {
-  verdict_shown_ = false;
-  shown_count_ = 0;
-  if (controls_) controls_->SetText(kLabel1, "");
+  ForgetRunTexts();
   fw::Canvas& c = *canvas_;
   c.FillRect(10, kStatusY, 800, kStatusBottom, fw::kWhite);
   c.FillRect(520, 500, 800, kStatusBottom, fw::kWhite);
@@ -160,169 +173,28 @@ void BoardView::DrawTyped(int x, int y, int digit) {
 }
 
 void BoardView::DrawCellLayers(bool progress) {
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  const int count = program_.run.search.solution_count;
   for (int y = 1; y <= kField; ++y)
     for (int x = 1; x <= kField; ++x) {
-      // Each layer overdraws the one before, so only the last shows.
-      const int work = b(x, y, kRoles.work), given = b(x, y, kRoles.given);
-      const int solution = b(x, y, kRoles.solution), start = b(x, y, kRoles.start);
-      int value = 0;
+      const CellShow shown = ShownLayer(x, y);
       uint32_t colour = fw::kBlack;
-      if (work != 0 && count == 0) value = work, colour = progress ? kWorkOlive : kWorkOrange;
-      if (given != 0) value = given, colour = fw::kBlack;
-      if (solution >= 1 && solution <= 9) value = solution, colour = progress ? kProgressBlue : kSolutionBlue;
-      if ((solution == 0 || solution == fw::kDisagree) && count >= 2) value = 0;
-      if (start != 0) value = start, colour = kStartPink;
-      DigitInCell(c, x, y, CellBackground(x, y), value == 0 ? "" : std::to_string(value), colour);
-    }
-}
-
-void BoardView::DrawGuesses(bool list) {
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  const fw::GuessStack& stack = program_.solver.stack;
-  const int count = program_.run.search.solution_count;
-  if (list) c.FillRect(525, 10, 700, 500, fw::kWhite);
-  const int top = std::min(stack.top, stack.Capacity() - 1);
-  for (int k = 2; k <= top; ++k) {
-    const fw::Guess g = stack.Decode(stack[k]);
-    if (g.x < 1 || g.x > kField || g.y < 1 || g.y > kField) continue;
-    const std::string digit = std::to_string(g.d);
-    if (count == 0) {
-      c.FillRect(DigitX(g.x), DigitY(g.y), DigitX(g.x) + 15, DigitY(g.y) + 15, fw::kWhite);
-      c.Text(DigitX(g.x), DigitY(g.y), digit, kGuessSize, fw::kRed, false);
-    }
-    // Lines below the list's area would fall under the controls.
-    if (!list || 15 * k > 485) continue;
-    // The cell's candidates as the deduction left them: two, three or four.
-    const int excluded = b(g.x, g.y, kExcludedSlot);
-    const int shown = excluded >= 7 ? 2 : excluded == 6 ? 3 : 4;
-    std::string line;
-    for (int i = 0; i < shown; ++i) {
-      if (i > 0) line += ",";
-      line += std::to_string(b(g.x, g.y, kCandidateSlot + i));
-    }
-    c.Text(525, 15 * k, line + "=" + digit, kGuessSize, fw::kRed, false);
-  }
-}
-
-void BoardView::StatusText(int x, int right, const std::string& text, int size, uint32_t colour) {
-  // The texts that share the line with others clear only their own width,
-  // as a text drawn on a white background would.
-  if (right < 0) right = x + TextWidth(text, size);
-  canvas_->TextInField(x, kStatusY, right, kStatusBottom, fw::kWhite, x, kStatusY, text, size, colour, false);
-}
-
-std::string BoardView::CountText(int count) { return "仮定法" + std::to_string(count) + "回目"; }
-
-void BoardView::DrawElapsed(int elapsed) {
-  StatusText(250, 450, "経過時間" + std::to_string(elapsed) + "秒", 13, kTimeGreen);
-}
-
-void BoardView::RunStarting() {
-  verdict_shown_ = false;
-  trial_drawn_ = {};
-}
-
-void BoardView::DrawStatus(int elapsed, int solutions) {
-  DrawElapsed(elapsed);
-  // The count is drawn when it changes: the search draws each new one as
-  // it finds it, and drawing it again here, in the other colour, every
-  // second would make it blink.
-  if (solutions > 0 && shown_count_.exchange(solutions) != solutions)
-    StatusText(20, -1, CountText(solutions), 13, kCountBrown);
-  // The candidate-driven search has no TrialStep to draw its trial line
-  // from: it is drawn with the status.
-  const fw::AnalysisRun& run = program_.run;
-  if (run.Running() && !run.search.classic) TrialLine(run.search, program_.solver.CountFilled(kRoles.work));
-}
-
-void BoardView::DrawCells() {
-  if (verdict_shown_) {
-    // The end of a run: the board as the redraw shows it, and the verdict
-    // stays where the guess list was.
-    DrawCellLayers(false);
-    return;
-  }
-  DrawCellLayers(true);
-  // The list of guesses takes the palette's column while a search runs;
-  // with no run (a loaded snapshot) the guesses show on the board only and
-  // the palette, which takes clicks then, keeps its place.
-  DrawGuesses(program_.run.Running());
-}
-
-void BoardView::BeforeBreakSave() {
-  // Every value the snapshot keeps, plane after plane, in red, so that the
-  // givens end on top. A value already drawn in a cell is not drawn again.
-  fw::Canvas& c = *canvas_;
-  const fw::CellBoard& b = program_.solver.board;
-  for (int y = 1; y <= kField; ++y)
-    for (int x = 1; x <= kField; ++x) {
-      bool seen[100] = {};
-      for (int s = 1; s <= kBreakSlots; ++s) {
-        const int v = b(x, y, s);
-        if (v <= 0 || v >= 100 || seen[v]) continue;
-        seen[v] = true;
-        c.Text(DigitX(x), DigitY(y), std::to_string(v), kGuessSize, fw::kRed, false);
+      switch (shown.layer) {
+        case Layer::kWork: colour = progress ? kWorkOlive : kWorkOrange; break;
+        case Layer::kSolution: colour = progress ? kProgressBlue : kSolutionBlue; break;
+        case Layer::kStart: colour = kStartPink; break;
+        default: break;
       }
+      DigitInCell(*canvas_, x, y, CellBackground(x, y), shown.value == 0 ? "" : std::to_string(shown.value), colour);
     }
 }
 
-void BoardView::ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) {
-  verdict_shown_ = true;
-  // A good verdict shows the puzzle's file as the verdict left it.
-  const std::string path =
-      v == fw::VerdictKind::kBad ? "" : renamed_to.empty() ? program_.solver.last_saved : renamed_to;
-  fw::Canvas& c = *canvas_;
-  // The run is over: the palette takes clicks again, so it replaces the
-  // guess list, and the verdict goes below it.
-  RestorePalette();
-  c.FillRect(518, 445, 800, kStatusTop, fw::kWhite);
-  c.Text(530, 460, fw::VerdictText(v), 13, kVerdictBlue, false);
-  if (v != fw::VerdictKind::kBad) c.Text(530, 480, "青・ピンクが答え", 13, kVerdictBlue, false);
-  if (!path.empty()) ShowPath(path);
-}
-
-void BoardView::SolutionCounted(int count) {
-  shown_count_ = count;
-  StatusText(20, -1, CountText(count), 13, kTrialGreen);
-}
-
-void BoardView::EditedPuzzleNotSaved() {
-  if (controls_) controls_->SetText(kLabel1, "書き込みあり");
-}
-
-void BoardView::CutOff() {
-  // After the count, which from four digits on reaches past x = 110.
-  const int count = program_.run.search.solution_count;
-  const int after_count = 20 + TextWidth(CountText(count), 13) + 4;
-  StatusText(std::max(110, after_count), -1, "多数解の為打ち切り", 13, kTrialGreen);
-}
-
-void BoardView::TrialLine(const fw::TrialSearch& /*s*/, int filled) {
-  // Once per TrialStep would flood the window with drawing; ten times a
-  // second shows the search moving just as well.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - trial_drawn_ < std::chrono::milliseconds(100)) return;
-  trial_drawn_ = now;
-  // The run's stack is the solver's.
-  const fw::GuessStack& stack = program_.solver.stack;
-  StatusText(450, 800,
-             "仮定数" + std::to_string(stack.Figure(10)) + "/" + std::to_string(stack.top) + "/" +
-                 std::to_string(filled),
-             14, kTrialGreen);
-}
-
-void BoardView::Error(const std::string& message) {
-  if (controls_) controls_->ShowMessage(message);
+void BoardView::DrawGuessOnBoard(int x, int y, int digit) {
+  canvas_->FillRect(DigitX(x), DigitY(y), DigitX(x) + 15, DigitY(y) + 15, fw::kWhite);
+  canvas_->Text(DigitX(x), DigitY(y), std::to_string(digit), kGuessSize, fw::kRed, false);
 }
 
 // ------------------------------------------------------------------- window
 
-Form::Form(const std::filesystem::path& root)
-    : program_(std::make_unique<Program>(root)), view_(std::make_unique<BoardView>(*program_)) {
+Form::Form(const std::filesystem::path& root) : GridForm(root) {
   program_->solver.display = view_.get();
 }
 
@@ -357,11 +229,6 @@ std::vector<fw::ControlDef> Form::ControlTable() const {
   t[kUpDown1].step = 100;
   t[kCheckBox1].checked = program_->solver.model.same_name_avoid;
   return t;
-}
-
-void Form::Attach(fw::Canvas& canvas, fw::Controls& controls) {
-  controls_ = &controls;
-  view_->Attach(canvas, controls);
 }
 
 void Form::Activated() {
@@ -405,24 +272,8 @@ void Form::ResetBoard() {
 }
 
 void Form::Load() {
-  Program& p = *program_;
   WriteSettings();
-  const auto picked = controls_->OpenFile(p.folder.Folder().string(), "txt|*.txt|all|*.*");
-  // A cancelled dialog keeps the puzzle on the board: nothing is lost by
-  // changing one's mind.
-  if (!picked) return;
-  try {
-    p.Load(*picked);  // checks the whole file before the board changes
-  } catch (const fw::FileError& e) {
-    controls_->ShowMessage(e.what());
-    return;
-  }
-  view_->ClearStatus();
-  SyncControls();
-  view_->DrawPalette();
-  view_->ShowPath(*picked);
-  view_->RedrawBoard();
-  p.run.RefreshDisplay();
+  LoadCommand();
 }
 
 void Form::Save() {
@@ -443,22 +294,7 @@ void Form::Mini() {
 }
 
 void Form::Analyse() {
-  Program& p = *program_;
-  // A fresh run reads the limit box (a resumed one goes on with its
-  // snapshot's limit): a text that is no number is said, as every box says
-  // it, instead of a run that ends without a word.
-  if (!Busy() && !fw::IsSnapshotPath(p.run.current_path)) {
-    const std::string& text = p.solver.model.limit_text;
-    if (!fw::ParseWholeNumber(text)) {
-      controls_->ShowMessage(fw::NotAWholeNumber(text));
-      return;
-    }
-  }
-  p.Analyse();
-}
-
-void Form::ShowEdited() {
-  if (program_->run.edited_flag == 1) controls_->SetText(kLabel1, "書き込みあり");
+  if (LimitAccepted()) program_->Analyse();
 }
 
 void Form::ButtonClicked(int id) {
@@ -554,10 +390,7 @@ std::string Form::Closing() {
   } catch (const fw::FileError& e) {
     program_->solver.ReportError(e.what());
   }
-  // Stop after the current trial step and let the worker write its snapshot
-  // before the window goes.
-  program_->run.StopAndWait();
-  return "解析ソフトを終了します";
+  return GridForm::Closing();
 }
 
 }  // namespace overlap

@@ -4,12 +4,13 @@
 // buttons, list, check boxes and clicks. The Qt layer builds the window from
 // this; nothing here sees the toolkit.
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "framework/window.h"
+#include "overlap/family/grid_form.h"
+#include "overlap/family/grid_view.h"
 #include "overlap/program.h"
 
 namespace overlap {
@@ -57,13 +58,11 @@ inline constexpr int CellTop(int y) { return 24 * y - 6; }
 inline constexpr int DigitX(int x) { return 24 * x - 5; }
 inline constexpr int DigitY(int y) { return 24 * y - 4; }
 
-// Everything the window draws. The run's calls come on its worker; the
-// window's own calls come on the GUI thread while no run is active, so the
-// two never draw from the board at the same time.
-class BoardView : public RunDisplay {
+// Everything the window draws: the field, the palette and the file name
+// here, the run's texts and layers through the family's view.
+class BoardView : public GridView {
  public:
-  explicit BoardView(Program& program) : program_(program) {}
-  void Attach(fw::Canvas& canvas, fw::Controls& controls);
+  explicit BoardView(Program& program);
 
   // The background picture: the empty field with its thin cell lines.
   void DrawBackground();
@@ -71,65 +70,36 @@ class BoardView : public RunDisplay {
   // The palette on a white column (the "表示" button and start-up).
   void DrawPalette();
   void ClearStatus();
-  void ShowPath(const std::string& path);
+  void ShowPath(const std::string& path) override;
   // The chosen palette entry in the preview box ("" for the blank).
   void ShowPaletteChoice(int digit);
   // A digit clicked into a cell (0: the blank).
   void DrawTyped(int x, int y, int digit);
 
-  // RunDisplay
-  void RunStarting() override;
   void ClearResults() override { ClearStatus(); }
-  void DrawStatus(int elapsed, int solutions) override;
-  void DrawCells() override;
-  void BeforeBreakSave() override;
-  void FileWritten(const std::string& path) override { ShowPath(path); }
-  void ShowVerdict(fw::VerdictKind v, const std::string& renamed_to) override;
-  void SolutionCounted(int count) override;
-  void CutOff() override;
-  void TrialLine(const fw::TrialSearch& s, int filled) override;
-  void Error(const std::string& message) override;
-  void EditedPuzzleNotSaved() override;
 
  private:
-  // The cells' digits, each cell showing the last of its layers. `progress`:
-  // the colours of the running display, else those of the board redraw.
-  void DrawCellLayers(bool progress);
-  // The guesses on the stack in red on the board and, with `list`, as the
-  // list of their cells' candidates in the palette's column.
-  void DrawGuesses(bool list);
-  // Clears x..right (right < 0: the text's own width) and draws the text.
-  void StatusText(int x, int right, const std::string& text, int size, uint32_t colour);
-  static std::string CountText(int count);  // "仮定法" n "回目"
+  void DrawCellLayers(bool progress) override;
+  void DrawGuessOnBoard(int x, int y, int digit) override;
+  // Clears the column of the guess list and the verdict and draws the palette.
+  void RestorePalette() override;
+  fw::Point MarkCorner(int x, int y) const override { return {DigitX(x), DigitY(y)}; }
+  int MarkSize() const override { return 13; }
   // The palette's boxes, digits and preview over what is there.
   void DrawPaletteBoxes();
-  // Clears the column of the guess list and the verdict and draws the palette.
-  void RestorePalette();
-  void DrawElapsed(int elapsed);
   uint32_t CellBackground(int x, int y) const;
 
   Program& program_;
-  fw::NullCanvas null_canvas_;
-  fw::Canvas* canvas_ = &null_canvas_;
-  fw::Controls* controls_ = nullptr;
-  // Set by the verdict: the run's last redraws show the board as it stands,
-  // without the guess list over the verdict.
-  std::atomic<bool> verdict_shown_{false};
-  // The solution count on the status line (0: none), and the digit in the
-  // palette's preview box.
-  std::atomic<int> shown_count_{0};
+  // The digit in the palette's preview box.
   std::atomic<int> preview_digit_{0};
-  // The trial line is drawn at most every 100 ms (worker only).
-  std::chrono::steady_clock::time_point trial_drawn_{};
 };
 
-class Form : public fw::WindowProgram {
+class Form : public GridForm<Program, BoardView> {
  public:
   explicit Form(const std::filesystem::path& root);
 
   fw::WindowLayout Window() const override;
   std::vector<fw::ControlDef> ControlTable() const override;
-  void Attach(fw::Canvas& canvas, fw::Controls& controls) override;
   void ButtonClicked(int id) override;
   void CheckBoxClicked(int id, bool checked) override;
   void ListClicked(int id, int row) override;
@@ -138,27 +108,18 @@ class Form : public fw::WindowProgram {
   void Activated() override;
   std::string Closing() override;
 
-  Program& program() { return *program_; }
-  BoardView& view() { return *view_; }
   int palette_digit = 0;  // PaletteDigit: 0 the blank
 
  private:
   void ResetBoard();  // "ｸﾘｱ"
-  void Load();        // "ロード"
+  void Load();        // "ロード", after the settings are written
   void Save();        // "セーブ"
   void Show();        // "表示"
   void Mini();        // "ﾐﾆ解析"
   void Analyse();     // "解析"
-  void ShowEdited();  // "書き込みあり" once the puzzle is edited
   void WriteSettings();
   // Puts the model's switches, layout and limit back into the controls.
-  void SyncControls();
-  bool Busy() const { return program_->run.Running(); }
-
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<BoardView> view_;
-  fw::RunViewLink link_{program_->run, view_.get()};
-  fw::Controls* controls_ = nullptr;
+  void SyncControls() override;
 };
 
 }  // namespace overlap

@@ -17,6 +17,7 @@
 #include "ui/main_window.h"
 #include "tests/test_folders.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
@@ -26,23 +27,11 @@ using cage::CellTop;
 using cage::DigitX;
 using cage::DigitY;
 
-class CageWindowTest : public ::testing::Test {
+class CageWindowTest : public WindowFixture<cage::Form> {
  protected:
-  void SetUp() override {
-    root = test_folders::Fresh("cage_window");
-    auto f = std::make_unique<cage::Form>(root);
-    form = f.get();
-    window = std::make_unique<ui::MainWindow>(std::move(f));
-    window->show();
-    ui::test::Flush();
-  }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
+  CageWindowTest() : WindowFixture("cage_window") {}
 
   cage::CageModel& model() { return form->program().model; }
-  fw::AnalysisRun& run() { return form->program().run; }
   int Cage(int x, int y) { return model().board(x, y, cage::kCagePlane); }
   int Given(int x, int y) { return model().board(x, y, cage::kGivenPlane); }
   fs::path Work() const { return root / cage::kWorkFolderName; }
@@ -52,11 +41,8 @@ class CageWindowTest : public ::testing::Test {
       if (f.rfind(prefix, 0) == 0) return (Work() / f).string();
     return "";
   }
-  std::string Label(int id) { return ui::test::LabelText(*window, id); }
-  bool Checked(int id) { return static_cast<QRadioButton*>(window->Control(id))->isChecked(); }
 
   // Window positions (client + frame offset), as the hit ranges read them.
-  void Click(int px, int py) { ui::test::ClickAtWindowPosition(*window, px, py); }
   void ClickCell(int x, int y) { ui::test::ClickAt(*window, CellLeft(x) + 20, CellTop(y) + 20); }
   void SelectCage(int c) {
     const int row = c <= 18 ? c : c - 20;
@@ -67,28 +53,7 @@ class CageWindowTest : public ::testing::Test {
     Click(433 + 33 * column + 16, d >= 1 && d <= 5 ? 400 : 432);
   }
   void ClickClear() { Click(620, 436); }
-  void Press(int id) { ui::test::ClickControl(*window, id); }
 
-  uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
-  int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
-    return ui::test::CountIn(*window, left, top, right, bottom, colour);
-  }
-  // Texts are drawn smoothed: a stroke's pixels are near its colour, not
-  // always on it.
-  static bool Near(uint32_t p, uint32_t colour) {
-    for (int shift : {0, 8, 16}) {
-      const int a = (p >> shift) & 0xFF, b = (colour >> shift) & 0xFF;
-      if (a - b > 0x30 || b - a > 0x30) return false;
-    }
-    return true;
-  }
-  int NearIn(int left, int top, int right, int bottom, uint32_t colour) {
-    const QImage& image = ui::test::Image(*window);
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += Near(image.pixel(x, y) & 0xFFFFFFu, colour);
-    return n;
-  }
   // Black text: small sizes come out grey, so any dark pixel counts.
   int DarkIn(int left, int top, int right, int bottom) {
     const QImage& image = ui::test::Image(*window);
@@ -113,16 +78,8 @@ class CageWindowTest : public ::testing::Test {
   bool EntryBoxEmpty() { return DarkIn(600, 362, 630, 388) == 0; }
 
   std::string Copy(const std::string& name) { return test_folders::CopyFixture(CAGE_FIXTURES, name, root / "in"); }
-  void LoadFile(const std::string& path) {
-    window->QueueOpenFileAnswer(path);
-    Press(cage::kButton3);
-    ui::test::Flush();
-  }
-  void WaitForRun() { ui::test::WaitForRun(run()); }
+  void LoadFile(const std::string& path) { WindowFixture::LoadFile(path, cage::kButton3); }
 
-  fs::path root;
-  std::unique_ptr<ui::MainWindow> window;
-  cage::Form* form = nullptr;
 };
 
 TEST_F(CageWindowTest, OpensWithItsControlsAndPicture) {

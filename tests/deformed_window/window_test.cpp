@@ -18,6 +18,7 @@
 #include "tests/test_folders.h"
 #include "ui/main_window.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
@@ -25,24 +26,12 @@ namespace fs = std::filesystem;
 using deformed::kField;
 using deformed::kRoles;
 
-class DeformedWindowTest : public ::testing::Test {
+class DeformedWindowTest : public WindowFixture<deformed::Form> {
  protected:
-  void SetUp() override {
-    root = test_folders::Fresh("deformed_window");
-    auto f = std::make_unique<deformed::Form>(root);
-    form = f.get();
-    window = std::make_unique<ui::MainWindow>(std::move(f));
-    window->show();
-    ui::test::Flush();
-  }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
+  DeformedWindowTest() : WindowFixture("deformed_window") {}
 
   deformed::Program& program() { return form->program(); }
   overlap::Model& model() { return program().solver.model; }
-  fw::AnalysisRun& run() { return program().run; }
   int Given(int x, int y) { return program().solver.board(x, y, kRoles.given); }
   int GivenCount() {
     int n = 0;
@@ -52,12 +41,8 @@ class DeformedWindowTest : public ::testing::Test {
   }
   fs::path Work() const { return root / deformed::kWorkFolder; }
   std::set<std::string> Files() const { return test_folders::FileNames(Work()); }
-  std::string Label(int id) { return ui::test::LabelText(*window, id); }
-  bool Checked(int id) { return static_cast<QCheckBox*>(window->Control(id))->isChecked(); }
-  void Press(int id) { ui::test::ClickControl(*window, id); }
 
   // Window positions, as the hit tests take them.
-  void Click(int hx, int hy) { ui::test::ClickAtWindowPosition(*window, hx, hy); }
   void ClickCell(int x, int y) { Click(16 * x + 18, 16 * y + 37); }
   void ClickPalette(int k) { Click(530, 32 * k + 20); }
   void ClickBlank() { Click(530, 370); }
@@ -68,10 +53,6 @@ class DeformedWindowTest : public ::testing::Test {
     ASSERT_EQ(model().frame_mode, on);
   }
 
-  uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
-  int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
-    return ui::test::CountIn(*window, left, top, right, bottom, colour);
-  }
   // Pixels of text drawn in `colour` on white: text is drawn smoothed, so
   // its pixels lie between white and the colour, and those that are at
   // least half of the way count (a light grey is also a little way towards
@@ -109,21 +90,13 @@ class DeformedWindowTest : public ::testing::Test {
   std::string Copy(const std::string& name) {
     return test_folders::CopyFixture(DEFORMED_FIXTURES, name, root / "in");
   }
-  void LoadFile(const std::string& path) {
-    window->QueueOpenFileAnswer(path);
-    Press(deformed::kButton3);
-    ui::test::Flush();
-  }
-  void WaitForRun() { ui::test::WaitForRun(run()); }
+  void LoadFile(const std::string& path) { WindowFixture::LoadFile(path, deformed::kButton3); }
   std::string Snapshot() {
     for (const std::string& f : Files())
       if (fw::IsSnapshotPath(f)) return (Work() / f).string();
     return "";
   }
 
-  fs::path root;
-  std::unique_ptr<ui::MainWindow> window;
-  deformed::Form* form = nullptr;
 };
 
 TEST_F(DeformedWindowTest, OpensWithItsControlsOnTheEmptyField) {

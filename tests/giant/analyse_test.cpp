@@ -178,7 +178,7 @@ TEST_F(GiantAnalyse, StopAndResumeIsOneRun) {
 }
 
 // The window's display as far as a test needs it: the cycles it was shown.
-class CycleStop : public giant::GiantDisplay {
+class CycleStop : public overlap::RunDisplay, public giant::GiantDisplay {
  public:
   explicit CycleStop(fw::AnalysisRun& run) : run_(run) {}
   void CycleStarted(int cycle) override {
@@ -196,7 +196,7 @@ TEST_F(GiantAnalyse, AStopDuringTheFirstDeductionEndsItBetweenCycles) {
   const std::string path = Write("empty141.txt", z);
   giant::Program p(root);
   CycleStop display(p.run);
-  p.solver.SetDisplay(&display);
+  p.solver.SetDisplay(&display, &display);
   p.Load(path);
   int trials = 0;
   p.solver.before_trial_step = [&] { ++trials; };
@@ -206,7 +206,7 @@ TEST_F(GiantAnalyse, AStopDuringTheFirstDeductionEndsItBetweenCycles) {
   EXPECT_EQ(trials, 0);
   EXPECT_TRUE(p.folder.written.empty()) << "no snapshot: no search to resume";
   EXPECT_FALSE(p.run.Running());
-  p.solver.SetDisplay(nullptr);
+  p.solver.SetDisplay(nullptr, nullptr);
 }
 
 }  // namespace

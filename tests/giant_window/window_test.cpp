@@ -16,29 +16,17 @@
 #include "tests/test_folders.h"
 #include "ui/main_window.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using giant::kRoles;
 
-class GiantWindowTest : public ::testing::Test {
+class GiantWindowTest : public WindowFixture<giant::Form> {
  protected:
-  void SetUp() override {
-    root = test_folders::Fresh("giant_window");
-    auto f = std::make_unique<giant::Form>(root);
-    form = f.get();
-    window = std::make_unique<ui::MainWindow>(std::move(f));
-    window->show();
-    ui::test::Flush();
-  }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
+  GiantWindowTest() : WindowFixture("giant_window") {}
   giant::Program& program() { return form->program(); }
-  std::string Label(int id) { return ui::test::LabelText(*window, id); }
-  uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
   // Pixels of left..right-1 x top..bottom-1 near `ink` (text is smoothed).
   int Inked(int left, int top, int right, int bottom, uint32_t ink) {
     const QImage& image = ui::test::Image(*window);
@@ -53,15 +41,11 @@ class GiantWindowTest : public ::testing::Test {
     return n;
   }
   // Window positions of the hit tables.
-  void Click(int hx, int hy) { ui::test::ClickAtWindowPosition(*window, hx, hy); }
   void ClickViewCell(int c, int r) { Click(36 + 20 * c + 8, 71 + 20 * r + 8); }
   void ClickDigit(int k) { Click(510, 39 + 30 * k + 15); }
   void ClickColour(int k) { Click(k <= 18 ? 566 : 606, 50 + 20 * ((k - 1) % 18 + 1) + 10); }
   void ClickStart(int bx, int by) { Click(60 * (bx - 1) + 30, 60 * (by - 1) + 60); }
 
-  fs::path root;
-  giant::Form* form = nullptr;
-  std::unique_ptr<ui::MainWindow> window;
 };
 
 TEST_F(GiantWindowTest, FrameDigitsColoursScrollSaveLoad) {

@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "tests/test_folders.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
@@ -22,26 +23,15 @@ using ineq::kRoles;
 
 constexpr uint32_t kBlue = 0x2222EE;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture<ineq::Form> {
  protected:
+  WindowTest() : WindowFixture("ineq_window") {}
   void SetUp() override {
-    root = test_folders::Fresh("ineq_window");
+    WindowFixture::SetUp();
     Open(ineq::Kind::kPlain);
   }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
-  void Open(ineq::Kind kind) {
-    auto form = std::make_unique<ineq::Form>(kind, root);
-    this->form = form.get();
-    window = std::make_unique<ui::MainWindow>(std::move(form));
-    window->show();
-    ui::test::Flush();
-  }
+  void Open(ineq::Kind kind) { WindowFixture::Open(std::make_unique<ineq::Form>(kind, root)); }
   ineq::Model& model() { return form->program().model; }
-  fw::AnalysisRun& run() { return form->program().run; }
-  std::string Label(int id) { return ui::test::LabelText(*window, id); }
   // Window positions of the places the program draws (client + frame).
   void ClickCell(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 56, 48 * y + 58); }
   void ClickHMark(int x, int y) { ui::test::ClickAtWindowPosition(*window, 48 * x + 80, 48 * y + 58); }
@@ -51,7 +41,6 @@ class WindowTest : public ::testing::Test {
     ui::test::TypeInto(*window, ineq::kEdit1, std::to_string(n));
     ui::test::ClickControl(*window, ineq::kButton5);
   }
-  void WaitForRun() { ui::test::WaitForRun(run()); }
   // A copy of a fixture in the test's own folder (the verdict renames the
   // file it analysed).
   std::string Copy(const std::string& name) { return test_folders::CopyFixture(INEQUALITY_FIXTURES, name, root / "in"); }
@@ -62,32 +51,10 @@ class WindowTest : public ::testing::Test {
         if (ui::test::Pixel(*window, px, py) == colour) return true;
     return false;
   }
-  // Pixels of left..right-1 x top..bottom-1 that are not white.
-  int InkIn(int left, int top, int right, int bottom) {
-    return (right - left) * (bottom - top) - ui::test::CountIn(*window, left, top, right, bottom, fw::kWhite);
-  }
-  // Pixels near the colour: texts are drawn smoothed.
-  int NearIn(int left, int top, int right, int bottom, uint32_t colour) {
-    const QImage& image = ui::test::Image(*window);
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
-        bool near = true;
-        for (int shift : {0, 8, 16}) {
-          const int a = (image.pixel(x, y) >> shift) & 0xFF, b = (colour >> shift) & 0xFF;
-          near = near && a - b <= 0x30 && b - a <= 0x30;
-        }
-        n += near;
-      }
-    return n;
-  }
   QImage Area(int left, int top, int right, int bottom) {
     return ui::test::Image(*window).copy(left, top, right - left, bottom - top);
   }
 
-  fs::path root;
-  std::unique_ptr<ui::MainWindow> window;
-  ineq::Form* form = nullptr;
 };
 
 TEST_F(WindowTest, DrawEnterSaveAndLoadBack) {

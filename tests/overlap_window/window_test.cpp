@@ -21,60 +21,32 @@
 #include "ui/main_window.h"
 #include "tests/test_folders.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using overlap::kRoles;
 
-class OverlapWindowTest : public ::testing::Test {
+class OverlapWindowTest : public WindowFixture<overlap::Form> {
  protected:
-  void SetUp() override {
-    root = test_folders::Fresh("overlap_window");
-    auto f = std::make_unique<overlap::Form>(root);
-    form = f.get();
-    window = std::make_unique<ui::MainWindow>(std::move(f));
-    window->show();
-    ui::test::Flush();
-  }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
+  OverlapWindowTest() : WindowFixture("overlap_window") {}
 
   overlap::Program& program() { return form->program(); }
   overlap::Model& model() { return program().solver.model; }
-  fw::AnalysisRun& run() { return program().run; }
   int Given(int x, int y) { return program().solver.board(x, y, kRoles.given); }
   fs::path Work() const { return root / overlap::kWorkFolder; }
   std::set<std::string> Files() const { return test_folders::FileNames(Work()); }
-  std::string Label(int id) { return ui::test::LabelText(*window, id); }
-  bool Checked(int id) { return static_cast<QCheckBox*>(window->Control(id))->isChecked(); }
 
   // Window positions (client + frame offset) of what the program draws.
-  void Click(int mx, int my) { ui::test::ClickAtWindowPosition(*window, mx, my); }
   void ClickCell(int x, int y) { Click(24 * x + 2, 24 * y + 29); }
   void ClickPalette(int n) { Click(560, 36 * n + 23); }
   void ClickBlank() { Click(560, 395); }
   void ClickReset() { Click(560, 443); }
   void ClickGridStart(int i, int j) { Click(72 * (i - 1) + 12, 72 * (j - 1) + 42); }
-  void Press(int id) { ui::test::ClickControl(*window, id); }
 
-  uint32_t Pixel(int x, int y) { return ui::test::Pixel(*window, x, y); }
-  // How many pixels of the client rectangle have the colour.
-  int CountIn(int left, int top, int right, int bottom, uint32_t colour) {
-    return ui::test::CountIn(*window, left, top, right, bottom, colour);
-  }
   bool DigitIn(int x, int y, uint32_t colour) {
     return CountIn(24 * x - 6, 24 * y - 5, 24 * x + 11, 24 * y + 16, colour) > 0;
-  }
-  // Pixels that are not white: text is drawn smoothed.
-  int InkIn(int left, int top, int right, int bottom) {
-    const QImage& image = ui::test::Image(*window);
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) n += (image.pixel(x, y) & 0xFFFFFFu) != fw::kWhite;
-    return n;
   }
   // The leftmost and rightmost columns with ink on the status line, in left..right-1.
   std::pair<int, int> InkColumns(int left, int right) {
@@ -102,16 +74,8 @@ class OverlapWindowTest : public ::testing::Test {
   }
 
   std::string Copy(const std::string& name) { return test_folders::CopyFixture(OVERLAP_FIXTURES, name, root / "in"); }
-  void LoadFile(const std::string& path) {
-    window->QueueOpenFileAnswer(path);
-    Press(overlap::kButton3);
-    ui::test::Flush();
-  }
-  void WaitForRun() { ui::test::WaitForRun(run()); }
+  void LoadFile(const std::string& path) { WindowFixture::LoadFile(path, overlap::kButton3); }
 
-  fs::path root;
-  std::unique_ptr<ui::MainWindow> window;
-  overlap::Form* form = nullptr;
 };
 
 TEST_F(OverlapWindowTest, OpensOnTheEmptyFiveGridBoard) {
