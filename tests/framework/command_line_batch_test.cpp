@@ -187,10 +187,13 @@ TEST(AnalyseProgress, ShownWhileAFileIsAnalysedUnlessQuietOrJson) {
       {{}, true, true}, {{"-q"}, true, false}, {{"--quiet"}, true, false},
       {{"--json"}, true, false}, {{}, false, false},
   };
+  const std::string other = root.Puzzle("q.txt", "0000\r\n0000\r\n0000\r\n0000\r\n");
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--root", root.path.string(), "--no-save"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.push_back(file);
+    // Two files on two workers share the one line.
+    if (c.options.empty()) args.insert(args.end(), {"-j", "2", other});
     std::ostringstream progress;
     double now = 0;
     testing::internal::CaptureStdout();
@@ -199,6 +202,7 @@ TEST(AnalyseProgress, ShownWhileAFileIsAnalysedUnlessQuietOrJson) {
     const std::string line = progress.str();
     EXPECT_EQ(line.find("p.txt 0s solutions=") != std::string::npos, c.shown) << line;
     EXPECT_EQ(line.find("depth=") != std::string::npos, c.shown) << line;
+    EXPECT_EQ(line.find("q.txt 0s solutions=") != std::string::npos, c.shown) << line;
     // The line is wiped before the results come.
     if (c.shown) {
       EXPECT_EQ(line.substr(line.size() - 4), "\r\x1b[K");
