@@ -59,6 +59,8 @@ std::string Usage(const ProgramInfo& info) {
     << "  " << info.name << " analyse [options] FILE...  analyse puzzle or snapshot files\n"
     << "  " << info.name << " merge [--json] [--limit N] [FILE...]  the one result of the parts\n"
     << "                    of a split search (see " << info.name << " merge --help)\n"
+    << "  " << info.name << " render FILE -o OUT.png|OUT.svg [--solution] [--scale F]\n"
+    << "                    the board as the window draws it (see " << info.name << " render --help)\n"
     << "  " << info.name << " --help | --version\n\n"
     << "analyse loads each FILE as the load button does (a file whose name starts with\n"
     << "\"Break-\", or \"Perfect-Break-\", is a snapshot and resumes its search) and\n"
