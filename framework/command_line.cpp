@@ -302,6 +302,12 @@ void ProgressLine::Clear() {
   ClearLocked();
 }
 
+void ProgressLine::Above(const std::function<void()>& write) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (terminal_) ClearLocked();
+  write();
+}
+
 void ProgressLine::ClearLocked() {
   if (!shown_) return;
   out_ << "\r\x1b[K";
@@ -797,6 +803,13 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
     outcome.status = 1;
     return outcome;
   }
+  if (o.classic && IsSnapshotPath(file) && run.Stack().Empty()) {
+    // A part of a split search (an empty guess stack: the whole search below
+    // its givens) is resumed by the fast search only: the step-by-step
+    // search resumes from the guess on top of the stack.
+    run.search.classic = false;
+    err << info.name << ": " << file << ": no guess on the stack: analysed with the fast search\n";
+  }
   run.Folder().ClearRecord();
   ProgressDisplay display(run, progress, slot, file);
   run.SetDisplay(&display);
@@ -834,11 +847,12 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
 }
 
 void Print(const FileOutcome& o, ProgressLine& progress) {
-  progress.Clear();
-  std::cerr << o.err;
-  std::cerr.flush();
-  std::cout << o.out;
-  std::cout.flush();
+  progress.Above([&] {
+    std::cerr << o.err;
+    std::cerr.flush();
+    std::cout << o.out;
+    std::cout.flush();
+  });
 }
 
 // Analyses every file, `jobs` at a time, each with a program of its own, and
@@ -1080,7 +1094,13 @@ int SplitMain(const ProgramInfo& info, const AnalyseOptions& o, size_t k, const 
       for (int plane : {roles.base, roles.checkpoint, roles.work})
         board(cs.X(c), cs.Y(c), plane) = static_cast<int16_t>(d);
     run.Stack().Clear();
-    if (part.cell >= 0) run.Stack().Push(cs.X(part.cell), cs.Y(part.cell), part.digit);
+    if (part.cell >= 0) {
+      // The guess on the stack stands on the board, as in a snapshot of a
+      // stopped search: the step-by-step search resumes below it.
+      run.Stack().Push(cs.X(part.cell), cs.Y(part.cell), part.digit);
+      for (int plane : {roles.checkpoint, roles.work})
+        board(cs.X(part.cell), cs.Y(part.cell), plane) = static_cast<int16_t>(part.digit);
+    }
     run.search.solution_count = 0;
     run.search.run_state = 2;
     // A new snapshot of its own for every part, its clock at 0.

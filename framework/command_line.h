@@ -63,7 +63,7 @@ inline constexpr double kMinScale = 0.5, kMaxScale = 4;
 // The most files `analyse -j` takes at once.
 inline constexpr long kMaxJobs = 256;
 // The most parts `analyse --split` makes.
-inline constexpr long kMaxSplit = 10000;
+inline constexpr long kMaxSplit = 1000;
 
 // Handles everything but opening the window. Returns the exit code, or
 // nullopt when the window should open; *options (or *root) are then what the
@@ -123,6 +123,9 @@ class ProgressLine {
   // Wipes the line from the terminal, before other output is written there;
   // the next update draws it again.
   void Clear();
+  // Wipes the line and runs `write` (which writes and flushes other output)
+  // before any worker can draw the line again.
+  void Above(const std::function<void()>& write);
 
  private:
   void ClearLocked();
