@@ -108,19 +108,27 @@ TEST(Render, DrawsWhatTheWindowDrawsForEveryProgram) {
   for (const Case& c : cases) {
     const fs::path root = test_folders::Fresh("render_" + c.info.name);
     fs::create_directories(root);
-    const std::string puzzle = (fs::path(PROJECT_DIR) / c.puzzle).string();
+    // Copies: the analysis below may rename the puzzle it analysed.
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "analysed");
+    const std::string puzzle = (root / "in" / fs::path(c.puzzle).filename()).string();
+    const std::string analysed = (root / "analysed" / fs::path(c.puzzle).filename()).string();
+    fs::copy_file(fs::path(PROJECT_DIR) / c.puzzle, puzzle);
+    fs::copy_file(fs::path(PROJECT_DIR) / c.puzzle, analysed);
     // A snapshot of a stopped run, whose merged solutions "表示" shows.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    fw::AnalyseMain(c.info, {"--root", root.string(), "--time-limit", "0", puzzle});
+    fw::AnalyseMain(c.info, {"--root", root.string(), "--time-limit", "0", analysed});
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     // Or, when the search ended within its first step, the "仮" file of
     // the finished analysis, whose givens hold the merged solutions.
     std::string snapshot;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-      if (entry.is_regular_file() && entry.path().extension() == ".txt" && (snapshot.empty() || fw::IsSnapshotPath(entry.path().string())))
-        snapshot = entry.path().string();
+      if (entry.path().parent_path() != root / "in" && entry.path().parent_path() != root / "analysed")
+        if (entry.is_regular_file() && entry.path().extension() == ".txt" &&
+            (snapshot.empty() || fw::IsSnapshotPath(entry.path().string())))
+          snapshot = entry.path().string();
     ASSERT_FALSE(snapshot.empty()) << c.info.name << ": " << out << err;
     for (const auto& [file, solution] : {std::pair{puzzle, false}, std::pair{snapshot, true}}) {
       const QImage window = WindowDrawing(c, root / "window", file, solution);
