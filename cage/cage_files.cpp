@@ -156,7 +156,7 @@ void ReadSnapshot(fw::FixedReader& r, FileContents& f) {
 std::string CageModel::PuzzleName() const {
   const FillOrderInfo& info = InfoOf(Order());
   return std::string("サム") + info.tag + "_" + fw::DateTimeForName(run->GetClock().LocalTime()) +
-         (run->provisional_flag == 1 ? "仮" : "") + ".txt";
+         (run->ProvisionalFlag() == 1 ? "仮" : "") + ".txt";
 }
 
 std::string CageModel::BreakName(int elapsed) const {
@@ -231,7 +231,7 @@ void CageModel::Load(const std::string& path) {
   run->colour_mode = 0;
   ClearAll();
   board.ClearPlanes(kGivenPlane);
-  run->current_path = path;
+  run->SetCurrentPath(path);
   order_.store(f.order);
   loaded_code = f.code;
   if (f.snapshot) {
@@ -274,10 +274,10 @@ void CageModel::Save() {
   if (Busy()) return;
   StatusReset();
   run->colour_mode = 0;
-  run->provisional_flag = 0;
+  run->SetProvisionalFlag(0);
   if (run->edited_flag == 1) run->SavePuzzle();
   if (run->search.solution_count > 1) {
-    run->provisional_flag = 1;
+    run->SetProvisionalFlag(1);
     run->SavePuzzle();
   }
   run->edited_flag = 0;

@@ -144,8 +144,8 @@ void CageModel::ClearAll() {
   rules_.Invalidate();
   flags_pending_ = false;
   if (run) {
-    run->provisional_flag = 0;
-    run->current_path.clear();  // no current file: the next run starts fresh
+    run->SetProvisionalFlag(0);
+    run->SetCurrentPath("");  // no current file: the next run starts fresh
     run->Loaded(0);
     run->search.solution_count = 0;
   }
@@ -235,7 +235,7 @@ void CageModel::AfterSearch() {
 void CageModel::EndOfRunSave(bool /*complete*/) {
   // The common values went into the puzzle as givens: every analysis plane
   // below the WorkPlane goes, so the board shows just the new puzzle.
-  if (run->provisional_flag == 1) board.ClearPlanes(kSolutionPlane);
+  if (run->ProvisionalFlag() == 1) board.ClearPlanes(kSolutionPlane);
 }
 
 void CageModel::FileWritten(const std::string& path) { SetFileLine(path); }

@@ -294,7 +294,7 @@ void Form::SyncRadios() {
   controls_->SetChecked(RadioId(InfoOf(m.Order()).radio_button), true);
 }
 
-void Form::RestartClock() { program_->run.Loaded(program_->run.elapsed_offset); }
+void Form::RestartClock() { program_->run.Loaded(program_->run.ElapsedOffset()); }
 
 void Form::ClearAll() {
   program_->model.ClearAll();  // the status, the planes, the figures, the editor

@@ -7,7 +7,7 @@ namespace deformed {
 Program::Program(const std::filesystem::path& root, std::unique_ptr<fw::Clock> c)
     : GridProgram(root, std::make_unique<Solver>(), std::move(c)), solver(static_cast<Solver&>(GetSolver())) {
   solver.model.frame_mode = true;
-  run.current_path = NoFilePath(7);
+  run.SetCurrentPath(NoFilePath(7));
 }
 
 bool Program::Analyse() {
@@ -28,7 +28,7 @@ bool Program::ResetField() {
   solver.stack.Clear();
   // Names no file and holds no snapshot mark; the verdict of a later run
   // renames nothing the board no longer shows.
-  run.current_path = NoFilePath(8);
+  run.SetCurrentPath(NoFilePath(8));
   solver.last_saved.clear();
   solver.board.ClearPlanes(kRoles.given);
   solver.model.free.Clear();
@@ -71,10 +71,10 @@ bool Program::Shift(ShiftMove m) {
   solver.stack.Clear();
   run.search.solution_count = 0;
   run.edited_flag = 1;
-  if (fw::IsSnapshotPath(run.current_path)) run.current_path = NoFilePath(8);
+  if (fw::IsSnapshotPath(run.CurrentPath())) run.SetCurrentPath(NoFilePath(8));
   // The clock starts again from the elapsed time shown; the next 200-second
   // snapshot falls due as it would have.
-  run.Loaded(run.elapsed_offset);
+  run.Loaded(run.ElapsedOffset());
   solver.model.frame_mode = false;
   return true;
 }

@@ -26,7 +26,7 @@ std::string Solver::BreakName(int elapsed) const {
 }
 
 fw::FileImage Solver::PuzzleImage() {
-  return {PuzzleName() + (run != nullptr && run->provisional_flag == 1 ? "仮" : "") + ".txt",
+  return {PuzzleName() + (run != nullptr && run->ProvisionalFlag() == 1 ? "仮" : "") + ".txt",
           overlap::GridPuzzleBytes(board, shape_, kLead, rules_.diagonal, &rules_.free)};
 }
 

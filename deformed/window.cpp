@@ -327,10 +327,7 @@ void Form::ButtonClicked(int id) {
 }
 
 void Form::CheckBoxClicked(int id, bool checked) {
-  if (Busy()) {
-    SyncControls();  // the box goes back to what the run works with
-    return;
-  }
+  if (RefusedDuringRun()) return;
   switch (id) {
     case kCheckBox3: program_->solver.model.frame_mode = checked; break;
     case kCheckBox2: program_->SetDiagonal(checked); break;
@@ -341,17 +338,13 @@ void Form::CheckBoxClicked(int id, bool checked) {
 
 void Form::EditChanged(int id, const std::string& text) {
   if (id != kEdit1) return;
-  if (Busy()) {
-    SyncControls();
-    return;
-  }
-  program_->solver.model.limit_text = text;
+  LimitBoxChanged(text);
 }
 
 void Form::Clicked(int hx, int hy) {
   if (Busy()) return;
   Program& p = *program_;
-  p.run.provisional_flag = 0;
+  p.run.SetProvisionalFlag(0);
   if (p.solver.model.frame_mode) {
     // FrameMode: the clicks place and remove grids; no digits. The areas
     // lie around the grids' top-left corners and never touch, so one click
@@ -362,14 +355,12 @@ void Form::Clicked(int hx, int hy) {
           p.ToggleGridStart(bx, by);
     view_->RedrawBoard();
   } else if (hx >= 516 && hx <= 553) {
-    if (hy >= 45 && hy < 45 + 32 * 9) {
-      pen_digit = (hy - 45) / 32 + 1;
-      view_->ShowPaletteChoice(pen_digit);
-    } else if (hy >= 357 && hy < 389) {
-      pen_digit = 0;
-      view_->ShowPaletteChoice(0);
-    } else if (hy >= 413 && hy < 445) {
+    const int hit = overlap::PaletteHit({.digits_top = 45, .row = 32, .blank_top = 357, .reset_top = 413}, hy);
+    if (hit == overlap::kPaletteReset) {
       ResetField();
+    } else if (hit >= 0) {
+      pen_digit = hit;
+      view_->ShowPaletteChoice(hit);
     }
   } else if (hx >= 24 && hx <= 504 && hy >= 45 && hy < 525) {
     // Truncating division: hx 24 and 25 still fall in column 1.

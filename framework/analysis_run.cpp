@@ -14,7 +14,7 @@ const char* VerdictText(VerdictKind v) {
   return "";
 }
 
-std::string RunVariant::RenameSource() const { return run->current_path; }
+std::string RunVariant::RenameSource() const { return run->CurrentPath(); }
 
 AnalysisRun::AnalysisRun(RunVariant& variant, CellBoard& board, const PlaneRoles& roles, GuessStack& stack,
                          WorkFolder& folder, Clock& clock)
@@ -34,31 +34,62 @@ void AnalysisRun::SetDisplay(RunDisplay* display) {
 void AnalysisRun::Start() {
   // A second "解析" during a run is refused whole: the worker owns the run's
   // clock and flags until it ends.
-  if (running_flag) return;
+  if (running_) return;
   if (worker_.joinable()) worker_.join();
-  provisional_flag = 0;
+  provisional_flag_ = 0;
   start_time_ = clock_.NowSeconds();
-  last_period_ = elapsed_offset / 200;
+  last_period_ = elapsed_offset_ / 200;
   drawn_ = false;
   ForgetSnapshots();
-  running_flag = true;
-  worker_ = std::thread([this] { Execute(); });
+  worker_id_ = std::thread::id();
+  running_ = true;
+  worker_ = std::thread([this] {
+    worker_id_ = std::this_thread::get_id();
+    Execute();
+  });
 }
 
 void AnalysisRun::RunHere() {
-  if (running_flag) return;
-  provisional_flag = 0;
+  if (running_) return;
+  provisional_flag_ = 0;
   start_time_ = clock_.NowSeconds();
-  last_period_ = elapsed_offset / 200;
+  last_period_ = elapsed_offset_ / 200;
   drawn_ = false;
   ForgetSnapshots();
-  running_flag = true;
+  worker_id_ = std::this_thread::get_id();
+  running_ = true;
   Execute();
+}
+
+bool AnalysisRun::Writable() const { return !running_ || worker_id_.load() == std::this_thread::get_id(); }
+
+bool AnalysisRun::SetTimeLimit(int seconds) {
+  if (!Writable()) return false;
+  time_limit_ = seconds;
+  return true;
+}
+
+bool AnalysisRun::SetProvisionalFlag(int flag) {
+  if (!Writable()) return false;
+  provisional_flag_ = flag;
+  return true;
+}
+
+bool AnalysisRun::SetElapsedOffset(int seconds) {
+  if (!Writable()) return false;
+  elapsed_offset_ = seconds;
+  return true;
+}
+
+bool AnalysisRun::SetCurrentPath(const std::string& path) {
+  if (!Writable()) return false;
+  current_path_ = path;
+  return true;
 }
 
 void AnalysisRun::Stop() {
   colour_mode = 0;
-  continue_flag = false;
+  continue_ = false;
 }
 
 void AnalysisRun::Wait() {
@@ -71,9 +102,9 @@ void AnalysisRun::StopAndWait() {
 }
 
 void AnalysisRun::Show() {
-  if (running_flag) return;
+  if (running_) return;
   colour_mode = 0;
-  provisional_flag = 1;
+  provisional_flag_ = 1;
   drawn_ = false;
   RefreshDisplay();
 }
@@ -89,14 +120,14 @@ void AnalysisRun::ForgetSnapshots() {
 
 void AnalysisRun::Loaded(int offset) {
   ForgetSnapshots();
-  elapsed_offset = offset;
+  elapsed_offset_ = offset;
   drawn_ = false;
   start_time_ = clock_.NowSeconds();
   last_period_ = Elapsed() / 200;
 }
 
 int AnalysisRun::Elapsed() {
-  return static_cast<int>(std::floor(clock_.NowSeconds() - start_time_)) + elapsed_offset;
+  return static_cast<int>(std::floor(clock_.NowSeconds() - start_time_)) + elapsed_offset_;
 }
 
 std::string AnalysisRun::SavePuzzle() {
@@ -108,7 +139,7 @@ std::string AnalysisRun::SaveResult() {
 }
 
 std::string AnalysisRun::PuzzleWritten(const std::string& path) {
-  current_path = path;
+  current_path_ = path;
   variant_.FileWritten(path);
   display_->FileWritten(path);
   return path;
@@ -193,8 +224,8 @@ void AnalysisRun::Execute() {
   TrialSearch::Loop loop;
   loop.progress = [this] { RefreshDisplay(); };
   loop.stop_wanted = [this] {
-    return !continue_flag.load() ||
-           (time_limit >= 0 && clock_.NowSeconds() - analysis_start_ >= time_limit);
+    return !continue_.load() ||
+           (time_limit_ >= 0 && clock_.NowSeconds() - analysis_start_ >= time_limit_);
   };
   loop.on_stop = [this] {
     result.stopped = true;
@@ -206,7 +237,7 @@ void AnalysisRun::Execute() {
     RefreshDisplay();
   };
 
-  if (IsSnapshotPath(current_path)) {
+  if (IsSnapshotPath(current_path_)) {
     result.analysed = true;
     search.RunResume(variant_, loop);
   } else {
@@ -234,7 +265,7 @@ void AnalysisRun::Execute() {
     }
     result.analysed = true;
     colour_mode = 1;
-    elapsed_offset = 0;
+    elapsed_offset_ = 0;
     search.solution_count = 0;
     search.run_state = 2;
     board_.ClearPlanes(roles_.work);
@@ -269,8 +300,8 @@ void AnalysisRun::Execute() {
 }
 
 void AnalysisRun::Finish() {
-  continue_flag = true;
-  running_flag = false;
+  continue_ = true;
+  running_ = false;
   variant_.RunEnded();
 }
 
@@ -325,7 +356,7 @@ void AnalysisRun::EndOfRun() {
     if (!policy.solutions_to_work_first) board_.CopyPlane(roles_.work, roles_.solution);
     board_.CopyPlane(roles_.given, roles_.work);
     board_.ClearPlanes(roles_.max_flag);
-    provisional_flag = 1;
+    provisional_flag_ = 1;
     SaveResultNoThrow();
     complete = variant_.CountFilled(roles_.work) == total;
   }

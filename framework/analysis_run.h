@@ -126,9 +126,9 @@ class AnalysisRun {
   void StopAndWait();
   // Runs the analysis on the calling thread (the command line).
   void RunHere();
-  bool Running() const { return running_flag.load(); }
+  bool Running() const { return running_.load(); }
   // "中断" was pressed or the window is closing.
-  bool StopRequested() const { return !continue_flag.load(); }
+  bool StopRequested() const { return !continue_.load(); }
   // "表示".
   void Show();
 
@@ -159,17 +159,33 @@ class AnalysisRun {
   // never during one.
   void SetDisplay(RunDisplay* display);
 
-  std::atomic<bool> running_flag{false};
-  std::atomic<bool> continue_flag{true};
+  // What the run reads and the worker writes during it. The setters refuse
+  // (false, nothing changes) a caller other than the worker while a run is
+  // active: the worker owns them until the run ends.
+  //
   // Seconds of analysis after which the run stops as "中断" does; < 0: none.
-  int time_limit = -1;
+  int TimeLimit() const { return time_limit_; }
+  bool SetTimeLimit(int seconds);
+  // 1 while the board holds a result not yet saved (names get "仮").
+  int ProvisionalFlag() const { return provisional_flag_; }
+  bool SetProvisionalFlag(int flag);
+  // The seconds a loaded snapshot had run before.
+  int ElapsedOffset() const { return elapsed_offset_; }
+  bool SetElapsedOffset(int seconds);
+  // The file the board came from or was last written to; a snapshot's path
+  // makes the next run a resumption.
+  const std::string& CurrentPath() const { return current_path_; }
+  bool SetCurrentPath(const std::string& path);
+
+  // Tests only: the run counts as active (or not) without a worker, to see
+  // what the commands do in the moments around a run's end.
+  void HoldActiveForTest(bool active) { running_ = active; }
 
   // Written by the window's commands and, at the ends of runs, by the worker.
   std::atomic<int> edited_flag{0};
-  int provisional_flag = 0;
   std::atomic<int> colour_mode{0};
-  int elapsed_offset = 0;
-  std::string current_path;
+  // The search's figures and the run's result: the worker writes them during
+  // a run; the window reads them on the worker's display calls or after it.
   TrialSearch search;
   RunResult result;
 
@@ -182,6 +198,19 @@ class AnalysisRun {
   void Finish();
   void SaveResultNoThrow();
   void ForgetSnapshots();
+
+  // The caller may write the run's own fields: no run is active, or it is
+  // the run's own thread.
+  bool Writable() const;
+
+  std::atomic<bool> running_{false};
+  std::atomic<bool> continue_{true};
+  // The thread of the run in progress (none between runs).
+  std::atomic<std::thread::id> worker_id_{};
+  int time_limit_ = -1;
+  int provisional_flag_ = 0;
+  int elapsed_offset_ = 0;
+  std::string current_path_;
 
   RunVariant& variant_;
   RunDisplay no_display_;

@@ -792,7 +792,7 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
   std::unique_ptr<Program> program = info.make(o.root);
   AnalysisRun& run = program->Run();
   run.Folder().no_save = o.no_save;
-  run.time_limit = static_cast<int>(o.time_limit);
+  run.SetTimeLimit(static_cast<int>(o.time_limit));
   run.search.classic = o.classic;
   if (o.limit >= 0) program->SetLimit(static_cast<int>(o.limit));
   // The code was checked once before any file was taken.
@@ -1067,7 +1067,7 @@ int SplitMain(const ProgramInfo& info, const AnalyseOptions& o, size_t k, const 
     std::unique_ptr<Program> copy = info.make(o.root);
     try {
       copy->Load(file);
-      copy->Run().provisional_flag = 0;
+      copy->Run().SetProvisionalFlag(0);
       std::cout << copy->Run().SaveResult() << "\n";
     } catch (const FileError& e) {
       std::cerr << info.name << ": " << e.what() << "\n";

@@ -84,7 +84,7 @@ bool Program::ResetField() {
   solver.stack.Clear();
   // Names no file and holds no snapshot mark: the verdict of a later run
   // renames nothing the board no longer shows.
-  run.current_path = folder.PathOf(std::string(8, ' '));
+  run.SetCurrentPath(folder.PathOf(std::string(8, ' ')));
   solver.last_saved.clear();
   solver.board.ClearPlanes(kPlanes);
   solver.model.free.Clear();

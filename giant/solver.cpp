@@ -141,7 +141,7 @@ std::string GiantSolver::BreakName(int elapsed) const {
 }
 
 fw::FileImage GiantSolver::PuzzleImage() {
-  const bool provisional = run != nullptr && run->provisional_flag == 1;
+  const bool provisional = run != nullptr && run->ProvisionalFlag() == 1;
   return {PuzzleName() + (provisional ? "仮" : "") + ".txt",
           PuzzleBytes(board, FileHeader(), kRoles.given, kColourSlot, rules_.free)};
 }
@@ -176,7 +176,7 @@ overlap::FileContents GiantSolver::ParseFile(const std::string& bytes, const std
 }
 
 void GiantSolver::ApplyFile(const GiantFile& f, const std::string& path) {
-  run->elapsed_offset = 0;
+  run->SetElapsedOffset(0);
   stack.Clear();
   run->search.solution_count = 0;
   board.ClearPlanes(kPlanes);
@@ -209,7 +209,7 @@ void GiantSolver::ApplyFile(const GiantFile& f, const std::string& path) {
   for (int by = 1; by <= gy; ++by)
     for (int bx = 1; bx <= gx; ++bx) model.free.SetFlag(bx, by, f.starts[static_cast<size_t>(by - 1) * gx + (bx - 1)]);
   model.free.RecomputeCoverage();
-  run->current_path = path;
+  run->SetCurrentPath(path);
   last_saved = path;
   SyncRules();
   run->Loaded(f.snapshot ? static_cast<int>(f.elapsed) : 0);

@@ -439,10 +439,7 @@ void Form::ButtonClicked(int id) {
 }
 
 void Form::CheckBoxClicked(int id, bool checked) {
-  if (Busy()) {
-    SyncControls();  // the box goes back to what the run works with
-    return;
-  }
+  if (RefusedDuringRun()) return;
   if (id == kCheckBox3) program_->solver.model.frame_mode = checked;
   if (id == kCheckBox2) program_->SetDiagonal(checked);
   ShowEdited();
@@ -467,17 +464,13 @@ void Form::RadioClicked(int id) {
 
 void Form::EditChanged(int id, const std::string& text) {
   if (id != kEdit1) return;  // the sizes are read at the next action
-  if (Busy()) {
-    SyncControls();
-    return;
-  }
-  program_->solver.model.limit_text = text;
+  LimitBoxChanged(text);
 }
 
 void Form::Clicked(int hx, int hy) {
   if (Busy()) return;
   Program& p = *program_;
-  p.run.provisional_flag = 0;
+  p.run.SetProvisionalFlag(0);
   if (!ReadFieldSize()) return;
   if (p.solver.model.frame_mode) {
     if (hx >= 10 && hx <= 450 && hy >= 20 && hy <= 460) {
@@ -501,9 +494,9 @@ void Form::Clicked(int hx, int hy) {
     }
   if (hx >= 554 && hx <= 619) view_->RefreshSelection(pen_digit, pen_colour, std::nullopt);
   if (hx >= 494 && hx <= 529) {
-    if (hy >= 69 && hy < 339) pen_digit = (hy - 39) / 30;
-    if (hy >= 359 && hy < 389) pen_digit = 0;
-    if (hy >= 409 && hy < 439) {
+    const int hit = overlap::PaletteHit({.digits_top = 69, .row = 30, .blank_top = 359, .reset_top = 409}, hy);
+    if (hit >= 0) pen_digit = hit;
+    if (hit == overlap::kPaletteReset) {
       p.ResetField();
       view_->ClearStatus();
       SyncControls();

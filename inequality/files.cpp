@@ -115,13 +115,13 @@ std::string Model::FirstRowText() const {
 std::string Model::DateTime() const { return fw::DateTimeForName(run->GetClock().LocalTime()); }
 
 std::string Model::PuzzleName() const {
-  const std::string mark = run && run->provisional_flag == 1 ? "仮" : "";
+  const std::string mark = run && run->ProvisionalFlag() == 1 ? "仮" : "";
   if (kind == Kind::kLinked) return std::to_string(n) + "不等式_" + DateTime() + mark + ".txt";
   return std::to_string(n) + "不等式" + FirstRowText() + mark + ".txt";
 }
 
 std::string Model::BreakName(int elapsed) const {
-  const std::string mark = run && run->provisional_flag == 1 ? "仮" : "";
+  const std::string mark = run && run->ProvisionalFlag() == 1 ? "仮" : "";
   const std::string tail = kind == Kind::kLinked ? DateTime() : FirstRowText();
   return "Break-" + std::to_string(elapsed) + "-不等式" + std::to_string(n) + "_" + tail + mark + ".txt";
 }
@@ -215,7 +215,7 @@ void Model::Load(const std::string& path) {
     for (int k = 1; k <= stack.top; ++k) stack[k] = in->stack[k];
   }
   fw::AnalysisRun& rn = *run;
-  rn.current_path = path;
+  rn.SetCurrentPath(path);
   rn.colour_mode = 0;
   rn.edited_flag = 0;
   rn.search.solution_count = solutions;

@@ -23,7 +23,7 @@ Program::Program(Kind kind, const std::filesystem::path& root, fw::Clock* clock)
       run(model, model.board, kRoles, model.stack, folder, clock ? *clock : system_clock) {
   run.search.give_up_at = kSolutionLimit;
   // The initial path names no file and holds no snapshot mark.
-  run.current_path = folder.PathOf("    ");
+  run.SetCurrentPath(folder.PathOf("    "));
 }
 
 }  // namespace ineq

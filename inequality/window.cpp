@@ -65,9 +65,9 @@ void Form::ResetBoard() {
   m.ClearResults();
   m.ClearPuzzle();
   ClearMarkPlaces(m);
-  run.provisional_flag = 0;
+  run.SetProvisionalFlag(0);
   // Names no file and holds no snapshot mark.
-  run.current_path = program_->folder.PathOf("     ");
+  run.SetCurrentPath(program_->folder.PathOf("     "));
 }
 
 void Form::DrawButton() {
@@ -112,11 +112,11 @@ void Form::Save() {
   m.ClearResults();
   m.stack.Clear();
   run.colour_mode = 0;
-  run.provisional_flag = 0;
+  run.SetProvisionalFlag(0);
   try {
     if (run.edited_flag == 1) run.SavePuzzle();
     if (run.search.solution_count > 1) {
-      run.provisional_flag = 1;
+      run.SetProvisionalFlag(1);
       run.SavePuzzle();
     }
   } catch (const fw::FileError& e) {

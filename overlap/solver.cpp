@@ -39,7 +39,7 @@ std::string Solver::BreakName(int elapsed) const {
 
 fw::FileImage Solver::PuzzleImage() {
   const FreeLayout* starts = rules_.layout == kFreeLayout ? &rules_.free : nullptr;
-  return {PuzzleName() + (run != nullptr && run->provisional_flag == 1 ? "仮" : "") + ".txt",
+  return {PuzzleName() + (run != nullptr && run->ProvisionalFlag() == 1 ? "仮" : "") + ".txt",
           GridPuzzleBytes(board, shape_, Layout(rules_.layout).letter, rules_.diagonal, starts)};
 }
 

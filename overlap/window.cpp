@@ -260,7 +260,7 @@ void Form::ResetBoard() {
   p.solver.stack.Clear();
   // Names no file and holds no snapshot mark; the verdict of a later run
   // renames nothing the board no longer shows.
-  p.run.current_path = std::string(22, ' ');
+  p.run.SetCurrentPath(std::string(22, ' '));
   p.solver.last_saved.clear();
   p.solver.board.ClearPlanes(kRoles.given);
   p.solver.model.free.Clear();
@@ -322,10 +322,7 @@ void Form::ButtonClicked(int id) {
 
 void Form::CheckBoxClicked(int id, bool checked) {
   Model& m = program_->solver.model;
-  if (Busy()) {
-    SyncControls();  // the box goes back to what the run works with
-    return;
-  }
+  if (RefusedDuringRun()) return;
   switch (id) {
     case kCheckBox3: m.frame_mode = checked; break;
     case kCheckBox2: program_->SetDiagonal(checked); break;
@@ -348,11 +345,7 @@ void Form::ListClicked(int id, int row) {
 
 void Form::EditChanged(int id, const std::string& text) {
   if (id != kEdit1) return;
-  if (Busy()) {
-    SyncControls();
-    return;
-  }
-  program_->solver.model.limit_text = text;
+  LimitBoxChanged(text);
 }
 
 void Form::Clicked(int mx, int my) {
@@ -367,14 +360,12 @@ void Form::Clicked(int mx, int my) {
           p.ToggleGridStart(i, j);
     view_->RedrawBoard();
   } else if (mx >= 540 && mx <= 580) {
-    if (my >= 42 && my < 42 + 36 * 9) {
-      palette_digit = (my - 42) / 36 + 1;
-      view_->ShowPaletteChoice(palette_digit);
-    } else if (my >= 378 && my < 414) {
-      palette_digit = 0;
-      view_->ShowPaletteChoice(0);
-    } else if (my >= 426 && my < 462) {
+    const int hit = PaletteHit({.digits_top = 42, .row = 36, .blank_top = 378, .reset_top = 426}, my);
+    if (hit == kPaletteReset) {
       ResetBoard();
+    } else if (hit >= 0) {
+      palette_digit = hit;
+      view_->ShowPaletteChoice(hit);
     }
   } else if (mx >= 12 && mx <= 516 && my >= 42 && my < 546) {
     // Truncating division: mx 12..14 still falls in column 1.

@@ -7,9 +7,9 @@ bool MiniAnalysis(fw::AnalysisRun& run, Engine& engine, const std::function<void
   fw::CellBoard& b = run.Board();
   const fw::PlaneRoles& roles = run.Roles();
   b.CopyPlane(roles.start, roles.given);  // the givens before the pass, shown apart
-  run.provisional_flag = 0;
+  run.SetProvisionalFlag(0);
   if (run.edited_flag == 1) run.SavePuzzle();  // the puzzle as edited, under its plain name
-  run.provisional_flag = 1;
+  run.SetProvisionalFlag(1);
   if (redraw) redraw();
   b.CopyPlane(roles.work, roles.given);
   run.search.solution_count = 0;

@@ -16,6 +16,23 @@
 
 namespace overlap {
 
+// The palette's column as a click sees it (window rows): nine digit rows
+// from `digits_top`, each `row` high, then the blank box and the reset box,
+// each as high as a row.
+struct PaletteRows {
+  int digits_top = 0, row = 0, blank_top = 0, reset_top = 0;
+};
+inline constexpr int kPaletteReset = -1;
+inline constexpr int kPaletteMissed = -2;
+// What a click at window row `y` of the palette's column picks: a digit
+// 1..9, 0 for the blank, kPaletteReset, or kPaletteMissed.
+inline int PaletteHit(const PaletteRows& p, int y) {
+  if (y >= p.digits_top && y < p.digits_top + 9 * p.row) return (y - p.digits_top) / p.row + 1;
+  if (y >= p.blank_top && y < p.blank_top + p.row) return 0;
+  if (y >= p.reset_top && y < p.reset_top + p.row) return kPaletteReset;
+  return kPaletteMissed;
+}
+
 template <class ProgramT, class ViewT>
 class GridForm : public fw::WindowProgram {
  public:
@@ -72,11 +89,23 @@ class GridForm : public fw::WindowProgram {
   // snapshot's limit): a text that is no number is said, as every box says
   // it, instead of a run that ends without a word.
   bool LimitAccepted() {
-    if (Busy() || fw::IsSnapshotPath(program_->run.current_path)) return true;
+    if (Busy() || fw::IsSnapshotPath(program_->run.CurrentPath())) return true;
     const std::string& text = program_->solver.model.limit_text;
     if (fw::ParseWholeNumber(text)) return true;
     controls_->ShowMessage(fw::NotAWholeNumber(text));
     return false;
+  }
+
+  // A switch or box changed during a run goes back to what the run works
+  // with: true when the change is refused so.
+  bool RefusedDuringRun() {
+    if (!Busy()) return false;
+    SyncControls();
+    return true;
+  }
+  // The limit box, read at the next "解析".
+  void LimitBoxChanged(const std::string& text) {
+    if (!RefusedDuringRun()) program_->solver.model.limit_text = text;
   }
 
   // "書き込みあり" once the puzzle is edited.

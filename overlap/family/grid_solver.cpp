@@ -70,7 +70,7 @@ bool GridSolver::BeforeAnalysis() {
   // From the start of a fresh run on, a save names its puzzle with "仮": a
   // puzzle saved after an analysis is a result of it (the edited puzzle was
   // saved under its plain name just before).
-  run->provisional_flag = 1;
+  run->SetProvisionalFlag(1);
   return true;
 }
 
@@ -162,7 +162,7 @@ void GridSolver::EndOfRunSave(bool complete) {
   // saves, so that it never takes the name of the puzzle it came from.
   if (!complete || run->Elapsed() <= 50) return;
   board.CopyPlane(Roles().given, Roles().work);
-  run->provisional_flag = 1;
+  run->SetProvisionalFlag(1);
   try {
     run->SaveResult();
   } catch (const fw::FileError& e) {
@@ -187,7 +187,7 @@ void GridSolver::OnCutOff() {
 }
 
 void GridSolver::Apply(const FileContents& f, const std::string& path) {
-  run->elapsed_offset = 0;
+  run->SetElapsedOffset(0);
   stack.Clear();
   run->search.solution_count = 0;
   board.ClearPlanes(Roles().given);
@@ -220,7 +220,7 @@ void GridSolver::Apply(const FileContents& f, const std::string& path) {
       }
     model.free.RecomputeCoverage();
   }
-  run->current_path = path;
+  run->SetCurrentPath(path);
   last_saved = path;
   SyncRules();
   run->Loaded(f.snapshot ? f.elapsed : 0);

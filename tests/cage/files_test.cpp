@@ -60,7 +60,7 @@ TEST(PuzzleFile, BytesAndName) {
   EXPECT_EQ(Read(path), Read(cage_test::FixturePath("small_puzzle.txt")));
   EXPECT_EQ(f.m().FileLine(), "ファイル名：" + path);
 
-  f.program.run.provisional_flag = 1;
+  f.program.run.SetProvisionalFlag(1);
   f.m().ChooseFillOrder(FillOrder::kTopLeft);
   EXPECT_EQ(f.m().PuzzleName(), "サム(5)左上_2024_05_06 07_08_09仮.txt");
   EXPECT_EQ(f.m().PuzzleImage().bytes.substr(0, 7), "     \r\n");
@@ -84,7 +84,7 @@ TEST(PuzzleFile, LoadsWhatItWrote) {
   EXPECT_EQ(m.TotalCells(), 3);
   EXPECT_EQ(m.TotalSum(), 50);
   EXPECT_EQ(f.program.run.edited_flag, 0);
-  EXPECT_EQ(f.program.run.current_path, cage_test::FixturePath("small_puzzle.txt"));
+  EXPECT_EQ(f.program.run.CurrentPath(), cage_test::FixturePath("small_puzzle.txt"));
   EXPECT_EQ(m.PuzzleImage().bytes, Read(cage_test::FixturePath("small_puzzle.txt")));
 }
 
@@ -166,7 +166,7 @@ TEST(BreakFile, CagesAsSlotValuesAndEverythingBack) {
   EXPECT_EQ(n.stack[3], 671);
   EXPECT_EQ(g.program.run.search.solution_count, 3);
   EXPECT_EQ(g.program.run.search.changed, 2);
-  EXPECT_EQ(g.program.run.elapsed_offset, 37);
+  EXPECT_EQ(g.program.run.ElapsedOffset(), 37);
   EXPECT_EQ(n.fig.saved_sum[21], 5);
   EXPECT_EQ(n.Order(), FillOrder::kBottomRight);
   // The editor holds the cages as entered, not the search's missing sums:
@@ -277,7 +277,7 @@ TEST(BadFiles, ClearErrorAndNothingLost) {
     EXPECT_EQ(after.cage, before.cage) << c.what;
     EXPECT_EQ(after.given, before.given) << c.what;
     EXPECT_EQ(after.sum, before.sum) << c.what;
-    EXPECT_EQ(f.program.run.current_path, cage_test::FixturePath("small_puzzle.txt")) << c.what;
+    EXPECT_EQ(f.program.run.CurrentPath(), cage_test::FixturePath("small_puzzle.txt")) << c.what;
   }
   EXPECT_THROW(f.program.Load((f.root.Path() / "missing.txt").string()), fw::FileError);
 

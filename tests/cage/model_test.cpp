@@ -111,7 +111,7 @@ TEST_F(ModelTest, ClearAllStartsOver) {
   EXPECT_EQ(m.Order(), FillOrder::kSpecial);
   EXPECT_EQ(m.loaded_code, ' ');
   EXPECT_EQ(program.run.edited_flag, 1) << "the order changed back to スペシャル";
-  EXPECT_EQ(program.run.current_path, "");
+  EXPECT_EQ(program.run.CurrentPath(), "");
   for (int y = 1; y <= 9; ++y)
     for (int x = 1; x <= 9; ++x) EXPECT_EQ(m.board(x, y, cage::kCagePlane), 0);
 }
@@ -188,11 +188,11 @@ TEST_F(ModelTest, AFillOrderChosenAsTheRunEndsIsNotLost) {
   program.Load(cage_test::FixturePath("killer_a01.txt"));
   // The worker has finished its search and puts its figures back, but the
   // run still counts as busy until it ends: a click in that moment.
-  program.run.running_flag = true;
+  program.run.HoldActiveForTest(true);
   m.AfterSearch();
   m.ChooseFillOrder(FillOrder::kBottomLeft);
   EXPECT_EQ(program.run.edited_flag, 0) << "the run owns the edit flag";
-  program.run.running_flag = false;
+  program.run.HoldActiveForTest(false);
   m.RunEnded();
   EXPECT_EQ(program.run.edited_flag, 1);
   EXPECT_EQ(m.Label(1), cage::kEditedMark);

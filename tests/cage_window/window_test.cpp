@@ -414,7 +414,7 @@ TEST_F(CageWindowTest, EditsAreRefusedDuringARunAndClosingKeepsTheSnapshot) {
   // the run is told to stop.
   model().on_trial_step = [&] {
     reached = true;
-    while (hold.load() && run().continue_flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (hold.load() && !run().StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   Press(cage::kButton1);
   ASSERT_TRUE(run().Running());

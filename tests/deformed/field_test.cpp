@@ -128,7 +128,7 @@ TEST_F(Field, AShiftStartsANewPuzzle) {
   b(6, 20, kRoles.solution) = 25;
   ASSERT_TRUE(p->solver.stack.Push(3, 3, 2));
   p->run.search.solution_count = 4;
-  p->run.elapsed_offset = 390;
+  p->run.SetElapsedOffset(390);
   p->run.Loaded(390);
   time.Advance(15);
   EXPECT_EQ(p->run.Elapsed(), 405);
@@ -163,7 +163,7 @@ TEST_F(Field, ResetEmptiesTheFieldAndTicksTheFrameSwitch) {
   EXPECT_TRUE(p->solver.model.frame_mode);
   EXPECT_EQ(p->run.search.solution_count, 0);
   EXPECT_TRUE(p->solver.stack.Empty());
-  EXPECT_EQ(p->run.current_path, (root.Work()).string() + std::string(8, ' '));
+  EXPECT_EQ(p->run.CurrentPath(), (root.Work()).string() + std::string(8, ' '));
   EXPECT_EQ(p->solver.last_saved, "") << "a later verdict renames nothing";
   EXPECT_EQ(p->solver.CellTotal(), 0);
 }

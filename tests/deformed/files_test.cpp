@@ -59,9 +59,9 @@ TEST_F(Files, PuzzleNames) {
   p->SetGiven(30, 3, 7);
   p->SetGiven(1, 3, 2);
   EXPECT_EQ(Image().name, "変形重複5++27" + std::string(28, '+') + ".txt");
-  p->run.provisional_flag = 1;
+  p->run.SetProvisionalFlag(1);
   EXPECT_EQ(Image().name, "変形重複5++27" + std::string(28, '+') + "仮.txt");
-  p->run.provisional_flag = 0;
+  p->run.SetProvisionalFlag(0);
   // Twenty givens in row 1: the first fifteen, and no "+" once they are taken.
   for (int x = 1; x <= 20; ++x) p->SetGiven(x, 1, x % 9 + 1);
   EXPECT_EQ(Image().name, "変形重複234567891234567.txt");

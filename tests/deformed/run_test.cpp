@@ -234,12 +234,12 @@ TEST(Runs, AShiftAfterLoadingASnapshotStartsAFreshRun) {
 
   auto r = MakeProgram(root.path);
   r->Load(q->folder.written.back());
-  ASSERT_TRUE(fw::IsSnapshotPath(r->run.current_path));
+  ASSERT_TRUE(fw::IsSnapshotPath(r->run.CurrentPath()));
   // A snapshot keeps its givens in the StartPlane: put back as givens, as
   // a user would click them in, and moved.
   r->solver.board.CopyPlane(kRoles.given, kRoles.start);
   ASSERT_TRUE(r->Shift(deformed::kLeft12));
-  EXPECT_FALSE(fw::IsSnapshotPath(r->run.current_path));
+  EXPECT_FALSE(fw::IsSnapshotPath(r->run.CurrentPath()));
   r->SetLimit(5);
   r->run.RunHere();
   EXPECT_TRUE(r->run.result.analysed);

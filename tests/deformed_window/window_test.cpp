@@ -370,7 +370,7 @@ TEST_F(DeformedWindowTest, CommandsAreRefusedDuringARunAndClosingKeepsTheSnapsho
   // the run is told to stop.
   program().solver.before_trial_step = [&] {
     reached = true;
-    while (hold.load() && run().continue_flag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (hold.load() && !run().StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   Press(deformed::kButton1);
   ASSERT_TRUE(run().Running());

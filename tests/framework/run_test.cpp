@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <set>
 
 #include "tests/test_folders.h"
@@ -189,7 +191,7 @@ TEST_F(RunTest, StopAndResumeEndsAsOneUninterruptedRun) {
     ASSERT_EQ(first.run.Folder().written.size(), 1u);
     const std::string snapshot = first.run.Folder().written[0];
     EXPECT_EQ(fs::path(snapshot).filename().string().rfind("Break-", 0), 0u);
-    EXPECT_TRUE(first.run.continue_flag) << "the end of a run sets it again";
+    EXPECT_FALSE(first.run.StopRequested()) << "the end of a run sets it again";
 
     TinyProgram second(root, 4);
     second.folder.no_save = true;
@@ -297,6 +299,34 @@ TEST_F(RunTest, WorkerThreadStopsOnRequest) {
   p.run.Wait();
   EXPECT_FALSE(p.run.Running());
   EXPECT_TRUE(p.run.result.stopped || p.run.result.cut_off);
+}
+
+TEST_F(RunTest, TheRunsOwnFieldsRefuseOtherThreadsDuringARunAndTakeTheWorkers) {
+  const std::string path = WritePuzzle({"....", "....", "....", "...."});
+  TinyProgram p(root, 4);
+  p.folder.no_save = true;
+  p.Load(path);
+  const std::string loaded = p.run.CurrentPath();
+  std::atomic<bool> in_search{false}, release{false}, worker_wrote{false};
+  p.variant.on_trial_step = [&] {
+    if (in_search.exchange(true)) return;
+    worker_wrote = p.run.SetProvisionalFlag(p.run.ProvisionalFlag());
+    while (!release.load()) std::this_thread::yield();
+  };
+  p.run.Start();
+  while (!in_search.load()) std::this_thread::yield();
+  // The window's thread, while the worker owns the run.
+  EXPECT_FALSE(p.run.SetCurrentPath("elsewhere.txt"));
+  EXPECT_FALSE(p.run.SetTimeLimit(5));
+  EXPECT_FALSE(p.run.SetElapsedOffset(99));
+  EXPECT_FALSE(p.run.SetProvisionalFlag(1));
+  EXPECT_EQ(p.run.CurrentPath(), loaded);
+  EXPECT_EQ(p.run.TimeLimit(), -1);
+  release = true;
+  p.run.StopAndWait();
+  EXPECT_TRUE(worker_wrote.load()) << "the worker writes its own run";
+  EXPECT_TRUE(p.run.SetTimeLimit(5)) << "free again once the run is over";
+  EXPECT_EQ(p.run.TimeLimit(), 5);
 }
 
 TEST_F(RunTest, AStopPressedWhileIdleStopsTheNextRunAfterOneStep) {

@@ -132,7 +132,7 @@ class TinyLatin : public fw::RunVariant {
       for (int x = 1; x <= n; ++x) w.Put(static_cast<char>('0' + board(x, y, kRoles.given)));
       w.LineEnd();
     }
-    return {Name() + (run->provisional_flag ? "仮" : "") + ".txt", w.Bytes()};
+    return {Name() + (run->ProvisionalFlag() ? "仮" : "") + ".txt", w.Bytes()};
   }
   fw::FileImage BreakImage(int elapsed) override {
     fw::FixedWriter w;
@@ -156,7 +156,7 @@ class TinyLatin : public fw::RunVariant {
     n = r.Byte() - '0';
     board.SetCopyArea(n, n);
     r.LineEnd();
-    run->current_path = path;
+    run->SetCurrentPath(path);
     if (!fw::IsSnapshotPath(path)) {
       for (int y = 1; y <= n; ++y) {
         for (int x = 1; x <= n; ++x) board(x, y, kRoles.given) = static_cast<int16_t>(r.Byte() - '0');

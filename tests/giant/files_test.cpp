@@ -43,7 +43,7 @@ TEST_F(GiantFiles, NineByNineFieldWithOneGrid) {
   ASSERT_TRUE(p.SetCell(1, 5, 3, 31));
   ASSERT_TRUE(p.SetDiagonal(true));
   ASSERT_TRUE(p.Save());
-  const std::string path = p.run.current_path;
+  const std::string path = p.run.CurrentPath();
   EXPECT_EQ(fs::path(path).filename().string(), "巨大重複5++.txt");
   const std::string blank(9, ' ');
   EXPECT_EQ(fw::ReadWholeFile(path), Lines({" 11   ", "   9   9", "", " 5       ", blank, blank, blank, "3        ",
@@ -86,7 +86,7 @@ TEST_F(GiantFiles, Names) {
   ASSERT_TRUE(p.SetCell(8, 2, 8, 0));
   ASSERT_TRUE(p.SetCell(10, 1, 7, 0));  // outside the first grid
   EXPECT_EQ(fs::path(p.run.SavePuzzle()).filename().string(), "巨大重複5+38+.txt");
-  p.run.provisional_flag = 1;
+  p.run.SetProvisionalFlag(1);
   EXPECT_EQ(fs::path(p.run.SavePuzzle()).filename().string(), "巨大重複5+38+仮.txt");
   p.solver.board.CopyPlane(kRoles.start, kRoles.given);
   EXPECT_EQ(p.solver.BreakName(321), "Break-321-巨大重複-5+38+.txt");

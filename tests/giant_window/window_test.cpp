@@ -91,7 +91,7 @@ TEST_F(GiantWindowTest, FrameDigitsColoursScrollSaveLoad) {
       << "a size outside 9..141 becomes 21";
 
   ui::test::ClickControl(*window, giant::kButton2);
-  const std::string saved = program().run.current_path;
+  const std::string saved = program().run.CurrentPath();
   ASSERT_TRUE(fs::exists(saved)) << saved;
   EXPECT_EQ(fs::path(saved).filename().string(), "巨大重複++.txt");
 

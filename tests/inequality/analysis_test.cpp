@@ -166,7 +166,7 @@ TEST_F(Analysis, StopAndResumeEndAsOneUninterruptedRun) {
     for (;; ++rounds) {
       ineq::Program part(KindOf(name), root);
       part.Load(file);
-      part.run.time_limit = rounds < 2 ? 0 : -1;
+      part.run.SetTimeLimit(rounds < 2 ? 0 : -1);
       part.run.RunHere();
       if (!part.run.result.stopped) {
         EXPECT_EQ(part.run.search.solution_count, whole.run.search.solution_count) << name;
@@ -215,7 +215,7 @@ TEST_F(Analysis, AnEditThatCannotBeSavedStartsNoRun) {
   // An edit, and a folder where the edited puzzle would be saved.
   p.model.board(1, 1, kRoles.given) = static_cast<int16_t>(p.model.board(1, 1, kRoles.given) == 1 ? 2 : 1);
   p.run.edited_flag = 1;
-  p.run.provisional_flag = 0;
+  p.run.SetProvisionalFlag(0);
   const fs::path blocked = root / "数独不等式" / p.model.PuzzleName();
   ASSERT_NE(blocked, puzzle);
   fs::create_directories(blocked);

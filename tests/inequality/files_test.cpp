@@ -41,7 +41,7 @@ TEST_F(Files, PuzzleFileBytesAndName) {
   auto p = Example(root);
   const std::string path = p->run.SavePuzzle();
   EXPECT_EQ(fs::path(path).filename().string(), "5不等式3＜＞1V.txt");
-  EXPECT_EQ(p->run.current_path, path);
+  EXPECT_EQ(p->run.CurrentPath(), path);
   const std::string expected =
       "5    \r\n"
       "3  1 \r\n     \r\n  2  \r\n     \r\n    4\r\n"
@@ -56,7 +56,7 @@ TEST_F(Files, PuzzleFileBytesAndName) {
   EXPECT_EQ(fs::file_size(small), 52u);
 
   empty->model.box = true;
-  empty->run.provisional_flag = 1;
+  empty->run.SetProvisionalFlag(1);
   const std::string marked = empty->run.SavePuzzle();
   EXPECT_EQ(fs::path(marked).filename().string(), "3不等式仮.txt");
   EXPECT_EQ(fw::ReadWholeFile(marked).substr(0, 7), "31   \r\n");
@@ -71,7 +71,7 @@ TEST_F(Files, PuzzleReadsBackAsWritten) {
   q->Load(path);
   EXPECT_EQ(q->model.n, 5);
   EXPECT_TRUE(q->model.box);
-  EXPECT_EQ(q->run.current_path, path);
+  EXPECT_EQ(q->run.CurrentPath(), path);
   for (int y = 1; y <= 9; ++y)
     for (int x = 1; x <= 9; ++x) {
       EXPECT_EQ(q->model.board(x, y, kRoles.given), p->model.board(x, y, kRoles.given));
@@ -111,7 +111,7 @@ TEST_F(Files, SnapshotRoundTripWithMarkersAndDisagreement) {
   EXPECT_EQ(q->model.stack.top, 3);
   EXPECT_EQ(q->model.stack[3], 10301);
   EXPECT_EQ(q->run.search.solution_count, 7);
-  EXPECT_TRUE(fw::IsSnapshotPath(q->run.current_path));
+  EXPECT_TRUE(fw::IsSnapshotPath(q->run.CurrentPath()));
 }
 
 // A 3 x 3 puzzle file with one character changed: `line` and `column` are
@@ -244,7 +244,7 @@ TEST_F(Files, BadFilesAreRefusedWithTheirNameAndChangeNothing) {
   for (const auto& c : cases) {
     const std::string path = Put(c.name, c.bytes);
     auto p = Example(root);
-    const std::string before = p->run.current_path;
+    const std::string before = p->run.CurrentPath();
     try {
       p->Load(path);
       ADD_FAILURE() << c.name << " was accepted";
@@ -255,7 +255,7 @@ TEST_F(Files, BadFilesAreRefusedWithTheirNameAndChangeNothing) {
     }
     EXPECT_EQ(p->model.n, 5) << c.name;
     EXPECT_EQ(p->model.board(1, 1, kRoles.given), 3) << c.name;
-    EXPECT_EQ(p->run.current_path, before) << c.name;
+    EXPECT_EQ(p->run.CurrentPath(), before) << c.name;
   }
   auto p = Make(Kind::kPlain, root, 3);
   EXPECT_THROW(p->Load((root / "missing.txt").string()), fw::FileError);
@@ -287,7 +287,7 @@ TEST_F(Files, LinkedNamesCarryTheDateAndTime) {
   ineq::Program p(Kind::kLinked, root, &clock);
   p.model.SetSize(4);
   EXPECT_EQ(fs::path(p.run.SavePuzzle()).filename().string(), "4不等式_2026_12_13 09_05_07.txt");
-  p.run.provisional_flag = 1;
+  p.run.SetProvisionalFlag(1);
   EXPECT_EQ(fs::path(p.run.BreakSave()).filename().string(), "Break-0-不等式4_2026_12_13 09_05_07仮.txt");
 }
 

@@ -181,7 +181,7 @@ TEST_F(Search, StopAndResumeAcrossBothSearchesEndAsOneRun) {
 
     auto part = Clone(holder.model, root);
     part->run.search.classic = c.stop_classic;
-    part->run.time_limit = 0;
+    part->run.SetTimeLimit(0);
     part->run.RunHere();
     ASSERT_TRUE(part->run.result.stopped) << what;
     std::string snapshot;

@@ -320,7 +320,7 @@ TEST_F(WindowTest, ShowAfterTheSnapshotTimeShowsTheStatusAndTheBoardAgain) {
   const QImage board = Area(48 + 30, 48 + 10, 48 * n + 75, 48 * n + 55);
   ASSERT_GT(ui::test::CountIn(*window, 48 + 37, 48 + 18, 48 * n + 68, 48 * n + 49, fw::kRed), 0) << "the guess";
 
-  run().elapsed_offset += 400;  // as if 400 seconds had passed since the load
+  run().SetElapsedOffset(run().ElapsedOffset() + 400);  // as if 400 seconds had passed since the load
   ui::test::ClickControl(*window, ineq::kButton4);
   ui::test::Flush();
   int snapshots = 0;

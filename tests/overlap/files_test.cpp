@@ -38,7 +38,7 @@ TEST_F(Files, PresetPuzzleFileBytesAndName) {
   EXPECT_EQ(ReadBytes(path), want);
   EXPECT_EQ(want.size(), 490u);
   EXPECT_EQ(p->solver.last_saved, path);
-  EXPECT_EQ(p->run.current_path, path);
+  EXPECT_EQ(p->run.CurrentPath(), path);
   EXPECT_EQ(p->run.edited_flag, 0);
 
   p->SetDiagonal(true);
@@ -46,7 +46,7 @@ TEST_F(Files, PresetPuzzleFileBytesAndName) {
   p->SetGiven(8, 7, 2);
   p->SetGiven(7, 8, 6);
   p->SetGiven(9, 8, 1);
-  p->run.provisional_flag = 1;
+  p->run.SetProvisionalFlag(1);
   p->solver.SyncRules();
   const fw::FileImage img = p->solver.PuzzleImage();
   EXPECT_EQ(img.name, "(12)３重Ｄ2+61+仮.txt");
@@ -119,7 +119,7 @@ TEST_F(Files, LoadPuzzleFile) {
   EXPECT_EQ(p->solver.board(8, 4, kRoles.given), 8);
   EXPECT_EQ(p->solver.board(9, 4, kRoles.given), 0) << "other characters leave 0";
   EXPECT_EQ(p->solver.board(1, 1, kRoles.given), 0) << "the board was cleared";
-  EXPECT_EQ(p->run.current_path, path);
+  EXPECT_EQ(p->run.CurrentPath(), path);
   EXPECT_EQ(p->solver.last_saved, path);
 
   bytes[0] = '?';  // no such layout: the selection stays
@@ -139,7 +139,7 @@ TEST_F(Files, LoadPuzzleFile) {
 
 TEST_F(Files, BreakFileRoundTrip) {
   p->Load(Fixture("free_multi.txt"));
-  p->run.time_limit = 0;  // stop after the first TrialStep, as "中断" does
+  p->run.SetTimeLimit(0);  // stop after the first TrialStep, as "中断" does
   p->run.RunHere();
   ASSERT_TRUE(p->run.result.stopped);
   ASSERT_EQ(p->folder.written.size(), 1u);
@@ -164,13 +164,13 @@ TEST_F(Files, BreakFileRoundTrip) {
   // same bytes.
   q->solver.SyncRules();
   EXPECT_EQ(q->solver.BreakImage(0).bytes, bytes);
-  EXPECT_TRUE(fw::IsSnapshotPath(q->run.current_path)) << "the next analysis resumes";
+  EXPECT_TRUE(fw::IsSnapshotPath(q->run.CurrentPath())) << "the next analysis resumes";
 }
 
 // Bad files: a clear error naming the file, and the board as it was.
 TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
   p->Load(Fixture("free_multi.txt"));
-  p->run.time_limit = 0;
+  p->run.SetTimeLimit(0);
   p->run.RunHere();
   const std::string good_break = ReadBytes(p->folder.written.at(0));
   std::string good_puzzle = ReadBytes(Fixture("x5_unique.txt"));
@@ -208,7 +208,7 @@ TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
   };
   p->Load(Fixture("x5_unique.txt"));
   const std::vector<std::string> before = p->solver.BoardRows(kRoles.given);
-  const std::string before_path = p->run.current_path;
+  const std::string before_path = p->run.CurrentPath();
   auto refused = [&](const std::string& what, const std::string& path, const std::string& message) {
     try {
       p->Load(path);
@@ -218,7 +218,7 @@ TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
       EXPECT_EQ(e.Path(), path) << what;
       EXPECT_NE(e.Problem().find(message), std::string::npos) << what << ": " << e.what();
       EXPECT_EQ(p->solver.BoardRows(kRoles.given), before) << what;
-      EXPECT_EQ(p->run.current_path, before_path) << what;
+      EXPECT_EQ(p->run.CurrentPath(), before_path) << what;
       return e.Line();
     }
   };
@@ -250,7 +250,7 @@ TEST_F(Files, BadFilesAreRefusedWithoutChangingTheBoard) {
 // reported on its own line, not on the one after it.
 TEST_F(Files, SnapshotNumbersAreReportedOnTheirOwnLine) {
   p->Load(Fixture("free_multi.txt"));
-  p->run.time_limit = 0;
+  p->run.SetTimeLimit(0);
   p->run.RunHere();
   const std::string good = ReadBytes(p->folder.written.at(0));
   const int top = p->solver.stack.top;
@@ -282,7 +282,7 @@ TEST_F(Files, SnapshotNumbersAreReportedOnTheirOwnLine) {
 
 TEST_F(Files, LfLineEndsReadAsCrLf) {
   p->Load(Fixture("free_multi.txt"));
-  p->run.time_limit = 0;
+  p->run.SetTimeLimit(0);
   p->run.RunHere();
   auto lf = [](std::string s) {
     for (size_t i; (i = s.find("\r\n")) != std::string::npos;) s.erase(i, 1);

@@ -385,7 +385,7 @@ TEST(Limit, OutsideTheRangeNothingIsAnalysed) {
     EXPECT_FALSE(p->run.result.analysed) << text;
     EXPECT_EQ(p->run.result.verdict, fw::VerdictKind::kNone) << text;
     EXPECT_FALSE(p->run.Running());
-    EXPECT_TRUE(p->run.continue_flag.load());
+    EXPECT_FALSE(p->run.StopRequested());
   }
   EXPECT_EQ(overlap::ParseLimit("  9999"), 9999);
   EXPECT_EQ(overlap::ParseLimit("0"), 0);
