@@ -90,8 +90,7 @@ std::string Usage(const ProgramInfo& info) {
     << "                    that together cover it exactly once (each its own subtree of\n"
     << "                    the first guesses, as extra givens); analyse them anywhere and\n"
     << "                    \"merge\" their JSON lines. Fewer when the search has fewer subtrees;\n"
-    << "                    a copy of the puzzle when no guess is needed. The parts resume\n"
-    << "                    with the fast search\n"
+    << "                    a copy of the puzzle when no guess is needed\n"
     << "  --no-save         write, rename and delete nothing\n"
     << "  --json            one JSON object per file and line, with the keys file, verdict,\n"
     << "                    solutions, cut_off, stopped, elapsed_seconds, analysis_ms,\n"
@@ -804,13 +803,6 @@ FileOutcome AnalyseFile(const ProgramInfo& info, const AnalyseOptions& o, const 
     outcome.status = 1;
     return outcome;
   }
-  if (o.classic && IsSnapshotPath(file) && run.Stack().Empty()) {
-    // A part of a split search (an empty guess stack: the whole search below
-    // its givens) is resumed by the fast search only: the step-by-step
-    // search resumes from the guess on top of the stack.
-    run.search.classic = false;
-    err << info.name << ": " << file << ": no guess on the stack: analysed with the fast search\n";
-  }
   run.Folder().ClearRecord();
   ProgressDisplay display(run, progress, slot, file);
   run.SetDisplay(&display);
@@ -1084,10 +1076,37 @@ int SplitMain(const ProgramInfo& info, const AnalyseOptions& o, size_t k, const 
   auto restore = [&] { std::copy(capture.planes.begin(), capture.planes.end(), board.Plane(0)); };
   restore();
   std::vector<SplitPart> parts;
-  if (cs.Start(board, roles.base))
+  const bool started = cs.Start(board, roles.base);
+  if (started)
     parts = SplitSearch(cs, k);
   else
     parts = {SplitPart{}};
+  // Every part starts with a guess on its stack, as a stopped search's
+  // snapshot does: both searches then take the stack alike (the digits
+  // below it are done, the search goes on to the end of the part). A part
+  // that is not a tail of a cell's digits takes the cell the search would
+  // choose (a cell of its own when the part is one whole board) with its
+  // lowest candidate: no digit of the part is left out.
+  if (started) {
+    const int start = cs.Mark();
+    for (SplitPart& part : parts) {
+      if (part.cell >= 0) continue;
+      bool live = true;
+      for (const auto& [c, d] : part.fixed)
+        live = live && cs.Restrict(c, static_cast<Mask>(1u << d)) && cs.Propagate();
+      if (live && !cs.AllAssigned()) {
+        part.cell = cs.ChooseCell();
+      } else if (live) {
+        for (int c = 0; c < cs.Cells() && part.cell < 0; ++c) {
+          bool fixed = board(cs.X(c), cs.Y(c), roles.base) != 0;
+          for (const auto& f : part.fixed) fixed = fixed || f.first == c;
+          if (!fixed) part.cell = c;
+        }
+      }
+      if (part.cell >= 0) part.digit = LowestDigit(cs.Candidates(part.cell));
+      cs.Undo(start);
+    }
+  }
   run.Folder().no_save = false;
   for (const SplitPart& part : parts) {
     restore();

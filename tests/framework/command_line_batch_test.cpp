@@ -397,17 +397,13 @@ TEST(Split, PartsAnalysedApartMergeIntoTheOneRunResult) {
       EXPECT_EQ(whole_puzzle, std::string(p.name) == "deduced" || std::string(p.name) == "none") << what;
       EXPECT_EQ(split.err.empty(), whole_puzzle || parts.size() == static_cast<size_t>(k)) << what << ": " << split.err;
 
-      // The step-by-step search asked for, a part with no guess on its
-      // stack still covers its subtree (with the fast search, said so).
+      // Either search covers each part's subtree.
       for (const bool classic : {false, true}) {
         std::vector<std::string> args = {"-j", "2", "--root", root.path.string(), "--no-save", "--json"};
         if (classic) args.insert(args.end(), {"--search", "classic"});
         args.insert(args.end(), parts.begin(), parts.end());
         const Captured runs = Analyse2(info, args);
         ASSERT_EQ(runs.status, 0) << what << ": " << runs.err;
-        if (classic && !whole_puzzle) {
-          EXPECT_NE(runs.err.find("with the fast search"), std::string::npos) << what;
-        }
         std::vector<fw::AnalyseLine> lines;
         for (const std::string& text : Lines(runs.out)) {
           lines.emplace_back();
