@@ -19,6 +19,11 @@ std::vector<std::filesystem::path> WindowModulePlaces(const std::filesystem::pat
 }
 
 int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root) {
+  return RunModuleEntry(info, kWindowEntryName, argc, argv, root);
+}
+
+int RunModuleEntry(const ProgramInfo& info, const char* entry_name, int argc, char** argv,
+                   const std::filesystem::path& root) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
@@ -46,10 +51,10 @@ int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesy
       if (place != module) std::cerr << info.name << ": (also looked for it as " << place.string() << ")\n";
     return 1;
   }
-  auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));
+  auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, entry_name));
   if (!entry) {
     const char* why = ::dlerror();
-    std::cerr << info.name << ": the window module " << module.string() << " has no " << kWindowEntryName
+    std::cerr << info.name << ": the window module " << module.string() << " has no " << entry_name
               << ": " << (why ? why : "unknown error") << "\n";
     ::dlclose(handle);
     return 1;

@@ -16,6 +16,9 @@ namespace fw {
 // module carries its own copy of the framework, so no C++ object crosses over.
 // `root` is the root folder the command line chose.
 inline constexpr char kWindowEntryName[] = "solver_window_main";
+// The module's second entry, of the same type: "render" with the program's
+// arguments, drawing the board offscreen with the window's code.
+inline constexpr char kRenderEntryName[] = "solver_render_main";
 using WindowEntry = int (*)(int argc, char** argv, const char* root);
 
 // "lib<program>_window.so".
@@ -34,5 +37,8 @@ std::vector<std::filesystem::path> WindowModulePlaces(const std::filesystem::pat
 // missing or does not load, says so on stderr, naming the file (and the
 // other places looked at), and returns 1.
 int OpenWindow(const ProgramInfo& info, int argc, char** argv, const std::filesystem::path& root);
+// The same loading, then the module's entry `entry` (kRenderEntryName).
+int RunModuleEntry(const ProgramInfo& info, const char* entry, int argc, char** argv,
+                   const std::filesystem::path& root);
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 
 #include "framework/window_module.h"
 #include "ui/app.h"
+#include "ui/render.h"
 #include PROGRAM_HEADER
 #include FORM_HEADER
 
@@ -14,3 +15,9 @@ extern "C" __attribute__((visibility("default"))) int solver_window_main(int arg
                        [](const std::filesystem::path& folder) { return MAKE_FORM; });
 }
 static_assert(std::is_same_v<decltype(&solver_window_main), fw::WindowEntry>);
+
+// "PROGRAM render ...": the board drawn by this window's code, offscreen.
+extern "C" __attribute__((visibility("default"))) int solver_render_main(int argc, char** argv, const char*) {
+  return ui::RenderMain(PROGRAM_INFO, argc, argv, [](const std::filesystem::path& folder) { return MAKE_FORM; });
+}
+static_assert(std::is_same_v<decltype(&solver_render_main), fw::WindowEntry>);
