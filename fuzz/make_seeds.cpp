@@ -45,10 +45,14 @@ int main(int argc, char** argv) {
       }
       // A run with no time at all stops after its first trial and writes
       // its snapshot (a puzzle the deduction solves writes none).
+      // On a copy: a run that ends with one solution renames its file.
       fs::remove_all(scratch);
+      fs::create_directories(scratch / "in");
+      const fs::path copy = scratch / "in" / name;
+      fs::copy_file(e.path(), copy);
       try {
         auto p = r.make(scratch);
-        p->Load(e.path().string());
+        p->Load(copy.string());
         p->Run().time_limit = 0;
         p->Run().RunHere();
         for (const std::string& written : p->Run().Folder().written)
