@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -119,8 +120,6 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
-WorkFolder::WorkFolder(fs::path root, std::string folder) : root_(std::move(root)), folder_(std::move(folder)) {}
-
 std::string WorkFolder::FreeName(const std::string& name) const {
   if (!fs::exists(Folder() / name)) return name;
   const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
@@ -146,25 +145,83 @@ constexpr int kMaxNumbered = 9999;
 
 std::atomic<unsigned> g_temp_counter{0};
 
+// Makes a rename or a new file in `dir` last through a power cut: the
+// folder's own entry is flushed too. Some file systems cannot flush a
+// folder; the file is in place all the same, so this is done as far as the
+// system allows and never fails a write.
+void SyncFolder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string WriteError(int err) { return std::string("ファイルに書き込めません（") + std::strerror(err) + "）"; }
+
+// The process that `name` (".writing-PID-N") was written by, 0 when the
+// name is not exactly of that form (nothing else is ever deleted).
+long WriterOf(const std::string& name) {
+  const size_t prefix = sizeof kWritingPrefix - 1;
+  if (name.compare(0, prefix, kWritingPrefix) != 0) return 0;
+  long pid = 0;
+  size_t i = prefix;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000; ++i) pid = pid * 10 + (name[i] - '0');
+  if (i == prefix || i >= name.size() || name[i] != '-' || ++i == name.size()) return 0;
+  for (; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return 0;
+  return pid;
+}
+
 }  // namespace
 
-std::string WorkFolder::WriteTemp(const std::string& bytes, const std::string& target) const {
+WorkFolder::WorkFolder(fs::path root, std::string folder) : root_(std::move(root)), folder_(std::move(folder)) {
+  CleanLeftovers();
+}
+
+void WorkFolder::CleanLeftovers() const {
+  for (const fs::path& dir : {root_, Folder()}) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) continue;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      const std::string name = it->path().filename().string();
+      const long pid = WriterOf(name);
+      if (pid <= 0 || pid == ::getpid()) continue;
+      // A writer that still runs may be about to move its file into place.
+      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+      std::error_code ignored;
+      if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+std::string WorkFolder::WriteTemp(const fs::path& dir, const std::string& bytes, const std::string& target) const {
   std::error_code ec;
-  fs::create_directories(Folder(), ec);
-  if (ec) throw FileError(target, 0, 0, "フォルダ" + Folder().string() + "を作れません（" + ec.message() + "）");
-  // The bytes go to a file of a name no one else uses and are moved into
-  // place whole, so that a failed write never leaves a half-written file
-  // under the real name and never touches a file that is there.
+  fs::create_directories(dir, ec);
+  if (ec) throw FileError(target, 0, 0, "フォルダ" + dir.string() + "を作れません（" + ec.message() + "）");
+  // The bytes go to a file of a name no one else uses, reach the disk, and
+  // only then are moved into place whole: a failed write, or a process
+  // killed or a machine stopped in the middle of one, never leaves a
+  // half-written file under the real name and never touches a file that is
+  // there.
   for (;;) {
-    const std::string tmp = PathOf(".writing-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string tmp = (dir / (kWritingPrefix + std::to_string(::getpid()) + "-" +
+                                     std::to_string(g_temp_counter++))).string();
+    int fd = -1;
+    if (const int injected = Injected(WriteStep::kOpen)) {
+      errno = injected;
+    } else {
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (fd < 0) {
       if (errno == EEXIST) continue;
       throw FileError(target, 0, 0, std::string("ファイルを作れません（") + std::strerror(errno) + "）");
     }
     size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
+    int err = Injected(WriteStep::kWrite);
+    while (err == 0 && done < bytes.size()) {
+      // A failure in the middle of the bytes is what a full disk does.
       const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -173,13 +230,25 @@ std::string WorkFolder::WriteTemp(const std::string& bytes, const std::string& t
       }
       done += static_cast<size_t>(n);
     }
+    if (err == 0) err = Injected(WriteStep::kSync);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) {
       ::unlink(tmp.c_str());
-      throw FileError(target, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
+      throw FileError(target, 0, 0, WriteError(err));
     }
     return tmp;
   }
+}
+
+void WorkFolder::MoveInto(const std::string& tmp, const std::string& path) const {
+  int err = Injected(WriteStep::kRename);
+  if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    throw FileError(path, 0, 0, WriteError(err));
+  }
+  SyncFolder(fs::path(path).parent_path());
 }
 
 std::string WorkFolder::Write(const FileImage& file, SameName same) {
@@ -188,32 +257,38 @@ std::string WorkFolder::Write(const FileImage& file, SameName same) {
   if (same == SameName::kAvoid) return WriteNew(file, same);
   const std::string path = PathOf(file.name);
   if (no_save) return path;
-  const std::string tmp = WriteTemp(file.bytes, path);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
-  }
+  MoveInto(WriteTemp(Folder(), file.bytes, path), path);
   written.push_back(path);
+  return path;
+}
+
+std::string WorkFolder::WriteInRoot(const FileImage& file) const {
+  const std::string path = (root_ / file.name).string();
+  if (no_save) return path;
+  MoveInto(WriteTemp(root_, file.bytes, path), path);
   return path;
 }
 
 std::string WorkFolder::WriteNew(const FileImage& file, SameName same) {
   const std::string name = same == SameName::kAvoid ? FreeName(file.name) : file.name;
   if (no_save) return PathOf(name);
-  const std::string tmp = WriteTemp(file.bytes, PathOf(name));
+  const std::string tmp = WriteTemp(Folder(), file.bytes, PathOf(name));
   for (int k = 1; k <= kMaxNumbered; ++k) {
     const std::string path = PathOf(k == 1 ? name : Numbered(name, k));
     // The move fails when anything holds the name, even a file that
     // appeared since the name was chosen.
-    if (RenameNoReplace(tmp, path)) {
-      written.push_back(path);
-      return path;
+    int err = Injected(WriteStep::kRename);
+    if (err == 0) {
+      if (RenameNoReplace(tmp, path)) {
+        SyncFolder(Folder());
+        written.push_back(path);
+        return path;
+      }
+      err = errno;
     }
-    if (errno != EEXIST) {
-      const int err = errno;
+    if (err != EEXIST) {
       ::unlink(tmp.c_str());
-      throw FileError(path, 0, 0, std::string("ファイルに書き込めません（") + std::strerror(err) + "）");
+      throw FileError(path, 0, 0, WriteError(err));
     }
   }
   ::unlink(tmp.c_str());
@@ -234,6 +309,7 @@ std::string WorkFolder::RenamePerfect(const std::string& path) {
     throw FileError(path, 0, 0,
                     "名前を" + fs::path(to).filename().string() + "に変えられません（" + std::strerror(err) + "）");
   }
+  SyncFolder(fs::path(to).parent_path());
   renamed_to = to;
   return to;
 }

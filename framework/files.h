@@ -3,6 +3,7 @@
 // the folders created first, renames that never overwrite, the snapshot test
 // on a file name, and a record of what a run wrote, renamed and deleted.
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ std::string ReadWholeFile(const std::string& path);
 // the rename failed.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
+// The steps of every write, in order: the bytes go to a temporary file of
+// the folder (".writing-PID-N"), are flushed to the disk, and the file is
+// then moved to its real name in one step.
+enum class WriteStep { kOpen, kWrite, kSync, kRename };
+
+// The prefix of those temporary files. A process killed in the middle of a
+// write leaves one behind; the next WorkFolder made over the same folders
+// deletes those of processes that no longer run.
+inline constexpr char kWritingPrefix[] = ".writing-";
+
 enum class SameName {
   kReplace,  // a file of the same name is replaced
   kAvoid,    // a taken name gets "a".."x" before ".txt", then "x-2", "x-3"...: nothing is replaced
@@ -100,6 +111,10 @@ class WorkFolder {
     written.clear();
     renamed_to.clear();
   }
+  // A seam for tests: called before each step of every write of this
+  // folder; a non-zero return fails that step with it as the error number,
+  // as if the system had returned it.
+  std::function<int(WriteStep)> fail_step;
 
   // Creates the root and the WorkFolder when missing, then the file. Returns
   // the path written. Throws FileError.
@@ -116,12 +131,26 @@ class WorkFolder {
   std::string RenamePerfect(const std::string& path);
   // Deletes a file this program wrote (a rotated snapshot).
   void Remove(const std::string& path);
+  // Writes a file of the root folder, beside the WorkFolder (a program's
+  // settings), replacing one of the same name; creates the root when
+  // missing. Not recorded in `written`; nothing with no_save. Returns the
+  // path. Throws FileError.
+  std::string WriteInRoot(const FileImage& file) const;
+  // Deletes the temporary files that writes of processes no longer running
+  // left in the root and the WorkFolder (a kill in the middle of a write);
+  // those of running processes, this one included, are left alone. Done
+  // when a WorkFolder is made.
+  void CleanLeftovers() const;
 
  private:
   std::string FreeName(const std::string& name) const;
   // Creates the folders and writes `bytes` to a new file of its own in the
   // WorkFolder; returns its path. `target` names the file in errors.
-  std::string WriteTemp(const std::string& bytes, const std::string& target) const;
+  std::string WriteTemp(const fs::path& dir, const std::string& bytes, const std::string& target) const;
+  // The temporary file to its real name, replacing what is there.
+  void MoveInto(const std::string& tmp, const std::string& path) const;
+  // The error number a test makes `step` fail with (0: none).
+  int Injected(WriteStep step) const { return fail_step ? fail_step(step) : 0; }
   fs::path root_;
   std::string folder_;
 };

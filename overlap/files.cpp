@@ -1,6 +1,7 @@
 // The settings file of overlap_solver.
 #include "overlap/files.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace overlap {
@@ -21,12 +22,10 @@ void WriteSettings(const fw::WorkFolder& folder, bool same_name_avoid) {
   std::error_code ec;
   std::filesystem::create_directories(folder.Folder(), ec);
   if (ec) throw fw::FileError(folder.Folder().string(), 0, 0, "フォルダを作れません（" + ec.message() + "）");
-  const std::string path = SettingsPath(folder);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw fw::FileError(path, 0, 0, "ファイルを作れません");
-  out.put(same_name_avoid ? '1' : '0');
-  out.close();
-  if (!out) throw fw::FileError(path, 0, 0, "ファイルに書き込めません");
+  // Through the folder's writer: a failure or a kill in the middle keeps
+  // the switch as it was.
+  folder.WriteInRoot({std::filesystem::path(SettingsPath(folder)).filename().string(),
+                      same_name_avoid ? "1" : "0"});
 }
 
 }  // namespace overlap
