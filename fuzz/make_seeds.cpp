@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       try {
         auto p = r.make(scratch);
         p->Load(copy.string());
-        p->Run().time_limit = 0;
+        p->Run().SetTimeLimit(0);
         p->Run().RunHere();
         for (const std::string& written : p->Run().Folder().written)
           if (fw::IsSnapshotPath(written))

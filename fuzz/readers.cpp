@@ -98,8 +98,8 @@ State StateOf(const Reader& reader, fw::Program& program) {
   const int16_t* data = board.Plane(0);
   s.planes.assign(data, data + static_cast<size_t>(board.Slots()) * board.ExtentX() * board.ExtentY());
   s.puzzle = reader.puzzle_image(program);
-  s.path = run.current_path;
-  s.offset = run.elapsed_offset;
+  s.path = run.CurrentPath();
+  s.offset = run.ElapsedOffset();
   return s;
 }
 

@@ -115,7 +115,7 @@ std::string OverlapPuzzle(fw::Program& program) {
         p.solver.board(x, y, overlap::kRoles.given) = 0;
   p.run.edited_flag = 1;
   p.Save();
-  return p.run.current_path;
+  return p.run.CurrentPath();
 }
 
 const Subject kSubjects[] = {

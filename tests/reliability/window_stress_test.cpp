@@ -151,7 +151,7 @@ TEST_F(WindowStress, EveryRefusedCommandDuringARunChangesNothing) {
   Open(Kind::kLinked);
   LoadFile(INEQUALITY_FIXTURES "/slow/linked_box.txt");
   const std::string before = form->program().model.PuzzleImage().bytes;
-  const std::string path = run().current_path;
+  const std::string path = run().CurrentPath();
   Click(ineq::kButton1);
   while (!run().Running()) QApplication::processEvents();
 
@@ -180,7 +180,7 @@ TEST_F(WindowStress, EveryRefusedCommandDuringARunChangesNothing) {
   ui::test::WaitForRun(run());
   EXPECT_TRUE(run().result.stopped);
   EXPECT_EQ(form->program().model.PuzzleImage().bytes, before);
-  EXPECT_EQ(run().current_path, path);
+  EXPECT_EQ(run().CurrentPath(), path);
   ASSERT_EQ(run().Folder().written.size(), 1u) << "the stop's snapshot, and nothing else";
   ExpectOnlyWholeFiles(root / "数独_joint", Kind::kLinked);
   EXPECT_EQ(last_snapshots, 1);
