@@ -6,7 +6,6 @@
 namespace overlap {
 
 namespace {
-constexpr int16_t kExcluded = 1;
 // BandMarks that outlive a band pass.
 constexpr uint64_t kSeesDigit = 2;
 constexpr uint64_t kHoldsDigit = 5;
