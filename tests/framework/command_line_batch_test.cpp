@@ -13,35 +13,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_variant::JsonStrings;
+using testing_variant::Lines;
 using testing_variant::TinyProgram;
 
-fw::ProgramInfo Info() {
-  fw::ProgramInfo info;
-  info.name = "tiny_solver";
-  info.caption = "tiny";
-  info.make = [](const fs::path& root) { return std::make_unique<TinyProgram>(root); };
-  return info;
-}
-
-std::vector<std::string> Lines(const std::string& out) {
-  std::vector<std::string> lines;
-  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1) lines.push_back(out.substr(b, e - b));
-  return lines;
-}
-
-// The strings of the JSON list `key` in `line`.
-std::vector<std::string> JsonStrings(const std::string& line, const std::string& key) {
-  std::vector<std::string> out;
-  const size_t at = line.find("\"" + key + "\":[");
-  if (at == std::string::npos) return out;
-  const size_t end = line.find(']', at);
-  for (size_t b = line.find('"', at + key.size() + 3); b < end; b = line.find('"', b + 1)) {
-    const size_t e = line.find('"', b + 1);
-    out.push_back(line.substr(b + 1, e - b - 1));
-    b = e;
-  }
-  return out;
-}
+fw::ProgramInfo Info() { return testing_variant::TinyInfo(); }
 
 class TempRoot {
  public:

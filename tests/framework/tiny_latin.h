@@ -2,7 +2,9 @@
 // A tiny variant for the framework's tests: n x n Latin squares (n <= 9) with
 // the plane layout of the inequality programs, a plain snapshot format and
 // hooks that let a test move a fake clock while the search runs.
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,5 +225,35 @@ class TinyProgram : public fw::Program {
   fw::FakeClock clock;
   fw::AnalysisRun run;
 };
+
+// The command line's view of the tiny program.
+inline fw::ProgramInfo TinyInfo() {
+  fw::ProgramInfo info;
+  info.name = "tiny_solver";
+  info.caption = "tiny";
+  info.make = [](const std::filesystem::path& root) { return std::make_unique<TinyProgram>(root); };
+  return info;
+}
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1) lines.push_back(out.substr(b, e - b));
+  return lines;
+}
+
+// The strings of the JSON list `key` in `line` (as `analyse --json` writes it).
+inline std::vector<std::string> JsonStrings(const std::string& line, const std::string& key) {
+  std::vector<std::string> out;
+  const size_t at = line.find("\"" + key + "\":[");
+  if (at == std::string::npos) return out;
+  const size_t end = line.find(']', at);
+  for (size_t b = line.find('"', at + key.size() + 3); b < end; b = line.find('"', b + 1)) {
+    const size_t e = line.find('"', b + 1);
+    out.push_back(line.substr(b + 1, e - b - 1));
+    b = e;
+  }
+  return out;
+}
 
 }  // namespace testing_variant

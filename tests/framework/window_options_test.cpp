@@ -21,13 +21,7 @@ namespace fs = std::filesystem;
 using testing_variant::kRoles;
 using testing_variant::TinyProgram;
 
-fw::ProgramInfo Info() {
-  fw::ProgramInfo info;
-  info.name = "tiny_solver";
-  info.caption = "tiny";
-  info.make = [](const fs::path& root) { return std::make_unique<TinyProgram>(root); };
-  return info;
-}
+fw::ProgramInfo Info() { return testing_variant::TinyInfo(); }
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedVariable {
