@@ -18,10 +18,6 @@
 #include "overlap/program.h"
 #include "tests/test_folders.h"
 
-
-
-
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
-// The inequality window driven hard on the offscreen platform: stop and
-// resume through its buttons, a run started and stopped as fast as the
-// event loop goes, the window closed at any point of a run, and every
-// command it refuses pressed during one. No run may be left behind, no
+// The windows driven hard on the offscreen platform: stop and resume
+// through their buttons, a run started and stopped as fast as the event
+// loop goes, the window closed at any point of a run (the inequality,
+// overlap and cage windows), and every command the inequality window
+// refuses pressed during a run. No run may be left behind, no
 // snapshot lost or torn, and the puzzle never changed by a refused command.
 #include <gtest/gtest.h>
 
@@ -9,150 +10,213 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "framework/files.h"
+#include "cage/cage_program.h"
+#include "cage/window.h"
 #include "inequality/window.h"
+#include "overlap/program.h"
+#include "overlap/files.h"
+#include "overlap/window.h"
 #include "tests/test_folders.h"
 #include "ui/main_window.h"
 #include "ui/test_access.h"
+#include "tests/window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ineq::Kind;
 
-class WindowStress : public ::testing::Test {
- protected:
-  void SetUp() override { root = test_folders::Fresh("rel_window"); }
-  void TearDown() override {
-    window.reset();
-    fs::remove_all(root);
-  }
-  void Open(Kind kind) {
-    window.reset();
-    auto made = std::make_unique<ineq::Form>(kind, root);
-    form = made.get();
-    window = std::make_unique<ui::MainWindow>(std::move(made));
-    window->show();
-    ui::test::Flush();
-  }
-  fw::AnalysisRun& run() { return form->program().run; }
-  void Click(int id) { ui::test::ClickControl(*window, id); }
-  void LoadFile(const std::string& path) {
-    window->QueueOpenFileAnswer(path);
-    Click(ineq::kButton3);
-  }
-  // A 9 x 9 square with signs less two of its givens (99 solutions, some
-  // hundred trials), written where the window keeps its files.
-  std::string ManySolutions() {
+// A 9 x 9 square with signs less two of its givens (99 solutions, some
+// hundred trials), written with `p`.
+std::string InequalityPuzzle(ineq::Program& p) {
+  p.Load(INEQUALITY_FIXTURES "/hard/plain_9dk.txt");
+  int dropped = 0;
+  for (int y = 1; y <= 9 && dropped < 2; ++y)
+    for (int x = 1; x <= 9 && dropped < 2; ++x)
+      if (p.model.board(x, y, ineq::kRoles.given) != 0) {
+        p.model.board(x, y, ineq::kRoles.given) = 0;
+        ++dropped;
+      }
+  return p.run.SavePuzzle();
+}
+
+// What the stress needs of a window: how it is made, its load, analyse and
+// stop buttons, where its files go, a puzzle whose search has many trials,
+// and a check that a file loads whole.
+struct InequalityWindow {
+  using Form = ineq::Form;
+  static constexpr const char* kName = "rel_window_ineq";
+  static constexpr int kLoad = ineq::kButton3, kAnalyse = ineq::kButton1, kStop = ineq::kButton6;
+  static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(Kind::kPlain, root); }
+  static fs::path Work(const fs::path& root) { return root / "数独不等式"; }
+  static std::string ManySolutions(const fs::path& root) {
     ineq::Program p(Kind::kPlain, root);
-    p.Load(INEQUALITY_FIXTURES "/hard/plain_9dk.txt");
-    int dropped = 0;
-    for (int y = 1; y <= 9 && dropped < 2; ++y)
-      for (int x = 1; x <= 9 && dropped < 2; ++x)
-        if (p.model.board(x, y, ineq::kRoles.given) != 0) {
-          p.model.board(x, y, ineq::kRoles.given) = 0;
-          ++dropped;
-        }
-    return p.run.SavePuzzle();
+    return InequalityPuzzle(p);
   }
-  // Every file left in `folder`: no temporary file, and every snapshot
-  // loads whole.
-  void ExpectOnlyWholeFiles(const fs::path& folder, Kind kind) {
+  static std::unique_ptr<fw::Program> Program(const fs::path& root) {
+    return std::make_unique<ineq::Program>(Kind::kPlain, root);
+  }
+};
+
+struct OverlapWindow {
+  using Form = overlap::Form;
+  static constexpr const char* kName = "rel_window_overlap";
+  static constexpr int kLoad = overlap::kButton3, kAnalyse = overlap::kButton1, kStop = overlap::kButton6;
+  static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(root); }
+  static fs::path Work(const fs::path& root) { return root / overlap::kWorkFolder; }
+  // Two overlapping grids with their first 30 givens only: the search stops
+  // at its limit of 100 solutions after some hundreds of trials.
+  static std::string ManySolutions(const fs::path& root) {
+    overlap::Program p(root);
+    p.Load(OVERLAP_FIXTURES "/made_16.txt");
+    int kept = 0;
+    for (int y = 1; y <= overlap::kField; ++y)
+      for (int x = 1; x <= overlap::kField; ++x)
+        if (p.solver.board(x, y, overlap::kRoles.given) != 0 && ++kept > 30)
+          p.solver.board(x, y, overlap::kRoles.given) = 0;
+    p.run.edited_flag = 1;
+    p.Save();
+    return p.run.CurrentPath();
+  }
+  static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<overlap::Program>(root); }
+};
+
+struct CageWindow {
+  using Form = cage::Form;
+  static constexpr const char* kName = "rel_window_cage";
+  static constexpr int kLoad = cage::kButton3, kAnalyse = cage::kButton1, kStop = cage::kButton6;
+  static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(root); }
+  static fs::path Work(const fs::path& root) { return root / cage::kWorkFolderName; }
+  // Large cages: the search is cut off at 99 solutions after some hundreds
+  // of trials.
+  static std::string ManySolutions(const fs::path& root) {
+    return test_folders::CopyFixture(CAGE_LARGE_CAGES, "large-01.txt", root / "in");
+  }
+  static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<cage::CageProgram>(root); }
+};
+
+template <class W>
+class WindowStress : public WindowFixture<typename W::Form> {
+ protected:
+  using Base = WindowFixture<typename W::Form>;
+  WindowStress() : Base(W::kName) {}
+
+  void OpenWindow() { this->Open(W::Make(this->root)); }
+  void Load(const std::string& path) {
+    this->window->QueueOpenFileAnswer(path);
+    this->Press(W::kLoad);
+  }
+  // Every file left in the work folder: no temporary file, and every
+  // snapshot loads whole.
+  void ExpectOnlyWholeFiles() {
     int snapshots = 0;
+    const fs::path folder = W::Work(this->root);
     for (const std::string& name : test_folders::FileNames(folder)) {
       EXPECT_NE(name.rfind(fw::kWritingPrefix, 0), 0u) << name;
       if (!fw::IsSnapshotPath(name)) continue;
       ++snapshots;
-      ineq::Program check(kind, root / "check");
-      EXPECT_NO_THROW(check.Load((folder / name).string())) << name;
+      EXPECT_NO_THROW(W::Program(this->root / "check")->Load((folder / name).string())) << name;
     }
     last_snapshots = snapshots;
   }
 
-  fs::path root;
-  std::unique_ptr<ui::MainWindow> window;
-  ineq::Form* form = nullptr;
   int last_snapshots = 0;
 };
 
-TEST_F(WindowStress, StopLoadTheSnapshotAndAnalyseTwentyTimesIsOneRun) {
-  const std::string puzzle = ManySolutions();
-  ineq::Program once(Kind::kPlain, root / "once");
-  once.folder.no_save = true;
-  once.Load(puzzle);
-  once.run.RunHere();
-  ASSERT_GT(once.run.search.solution_count, 1);
+using Windows = ::testing::Types<InequalityWindow, OverlapWindow, CageWindow>;
+TYPED_TEST_SUITE(WindowStress, Windows);
 
-  Open(Kind::kPlain);
+TYPED_TEST(WindowStress, StopLoadTheSnapshotAndAnalyseTwentyTimesIsOneRun) {
+  using W = TypeParam;
+  const std::string puzzle = W::ManySolutions(this->root);
+  const auto once = W::Program(this->root / "once");
+  once->Run().Folder().no_save = true;
+  once->Load(puzzle);
+  once->Run().RunHere();
+  ASSERT_GT(once->Run().search.solution_count, 1);
+
+  this->OpenWindow();
   std::string file = puzzle;
   for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE("stop " + std::to_string(i + 1));
-    LoadFile(file);
+    this->Load(file);
     // "中断" pressed before "解析": the run stops after its first trial.
-    Click(ineq::kButton6);
-    Click(ineq::kButton1);
-    ui::test::WaitForRun(run());
-    ASSERT_TRUE(run().result.stopped);
-    ASSERT_FALSE(run().Folder().written.empty());
-    file = run().Folder().written.back();
+    this->Press(W::kStop);
+    this->Press(W::kAnalyse);
+    this->WaitForRun();
+    ASSERT_TRUE(this->run().result.stopped);
+    ASSERT_FALSE(this->run().Folder().written.empty());
+    file = this->run().Folder().written.back();
     ASSERT_TRUE(fw::IsSnapshotPath(file)) << file;
   }
-  LoadFile(file);
-  Click(ineq::kButton1);
-  ui::test::WaitForRun(run());
-  EXPECT_FALSE(run().result.stopped);
-  EXPECT_EQ(run().search.solution_count, once.run.search.solution_count);
-  EXPECT_EQ(run().result.board, once.run.result.board);
-  EXPECT_EQ(run().result.verdict, once.run.result.verdict);
-  EXPECT_EQ(ui::test::LabelText(*window, ineq::kLabel2), fw::VerdictText(once.run.result.verdict));
+  this->Load(file);
+  this->Press(W::kAnalyse);
+  this->WaitForRun();
+  const fw::AnalysisRun& one = once->Run();
+  EXPECT_FALSE(this->run().result.stopped);
+  EXPECT_EQ(this->run().search.solution_count, one.search.solution_count);
+  EXPECT_EQ(this->run().result.cut_off, one.result.cut_off);
+  EXPECT_EQ(this->run().result.board, one.result.board);
+  EXPECT_EQ(this->run().result.verdict, one.result.verdict);
 }
 
-TEST_F(WindowStress, StartAndStopTwoHundredTimesAsFastAsTheEventLoopGoes) {
-  const std::string puzzle = ManySolutions();
-  Open(Kind::kPlain);
-  LoadFile(puzzle);
+TYPED_TEST(WindowStress, StartAndStopTwoHundredTimesAsFastAsTheEventLoopGoes) {
+  using W = TypeParam;
+  const std::string puzzle = W::ManySolutions(this->root);
+  this->OpenWindow();
+  this->Load(puzzle);
   for (int i = 0; i < 200; ++i) {
-    Click(ineq::kButton1);
-    Click(ineq::kButton6);
+    this->Press(W::kAnalyse);
+    this->Press(W::kStop);
     QApplication::processEvents();
   }
-  ui::test::WaitForRun(run());
-  EXPECT_FALSE(run().Running());
+  this->WaitForRun();
+  EXPECT_FALSE(this->run().Running());
   // Every snapshot a run wrote is still there (none was rotated away: each
   // run wrote one), and whole.
-  for (const std::string& path : run().Folder().written) EXPECT_TRUE(fs::exists(path)) << path;
-  ExpectOnlyWholeFiles(root / "数独不等式", Kind::kPlain);
-  EXPECT_GE(last_snapshots, 1);
+  for (const std::string& path : this->run().Folder().written) EXPECT_TRUE(fs::exists(path)) << path;
+  this->ExpectOnlyWholeFiles();
+  EXPECT_GE(this->last_snapshots, 1);
 }
 
-TEST_F(WindowStress, ClosingAtAnyPointOfARunEndsItAndKeepsItsFiles) {
-  const std::string puzzle = ManySolutions();
+TYPED_TEST(WindowStress, ClosingAtAnyPointOfARunEndsItAndKeepsItsFiles) {
+  using W = TypeParam;
+  const std::string puzzle = W::ManySolutions(this->root);
   std::mt19937 random(50);
   for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE("close " + std::to_string(i));
-    Open(Kind::kPlain);
-    LoadFile(puzzle);
-    Click(ineq::kButton1);
+    this->OpenWindow();
+    this->Load(puzzle);
+    this->Press(W::kAnalyse);
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::microseconds(std::uniform_int_distribution<>(0, 20000)(random));
     while (std::chrono::steady_clock::now() < until) QApplication::processEvents();
-    window->close();
+    this->window->close();
     ui::test::Flush();
-    EXPECT_FALSE(run().Running());
-    window.reset();
-    ExpectOnlyWholeFiles(root / "数独不等式", Kind::kPlain);
+    EXPECT_FALSE(this->run().Running());
+    this->window.reset();
+    this->ExpectOnlyWholeFiles();
   }
 }
 
-TEST_F(WindowStress, EveryRefusedCommandDuringARunChangesNothing) {
+// The inequality window's commands refused during a run, all of them (the
+// other windows' window tests press theirs).
+class RefusedCommands : public WindowFixture<ineq::Form> {
+ protected:
+  RefusedCommands() : WindowFixture("rel_window_refused") {}
+};
+
+TEST_F(RefusedCommands, EveryRefusedCommandDuringARunChangesNothing) {
   // The linked 9 x 9 with boxes: its search takes far longer than this test.
-  Open(Kind::kLinked);
-  LoadFile(INEQUALITY_FIXTURES "/slow/linked_box.txt");
+  Open(std::make_unique<ineq::Form>(Kind::kLinked, root));
+  LoadFile(INEQUALITY_FIXTURES "/slow/linked_box.txt", ineq::kButton3);
   const std::string before = form->program().model.PuzzleImage().bytes;
   const std::string path = run().CurrentPath();
-  Click(ineq::kButton1);
+  Press(ineq::kButton1);
   while (!run().Running()) QApplication::processEvents();
 
   for (const fw::ControlDef& c : form->ControlTable()) {
@@ -162,7 +226,7 @@ TEST_F(WindowStress, EveryRefusedCommandDuringARunChangesNothing) {
       case fw::ControlKind::kButton:
       case fw::ControlKind::kCheckBox:
         window->QueueOpenFileAnswer(INEQUALITY_FIXTURES "/plain_00.txt");
-        Click(c.id);
+        Press(c.id);
         break;
       case fw::ControlKind::kEdit: ui::test::TypeInto(*window, c.id, "4"); break;
       case fw::ControlKind::kUpDown: ui::test::StepUpDown(*window, c.id, 2); break;
@@ -176,14 +240,16 @@ TEST_F(WindowStress, EveryRefusedCommandDuringARunChangesNothing) {
   for (int y = 0; y < layout.client_height; y += 12)
     for (int x = 0; x < 520; x += 12) ui::test::ClickAt(*window, x, y);
   ASSERT_TRUE(run().Running()) << "the run ended before the commands were all pressed";
-  Click(ineq::kButton6);
+  Press(ineq::kButton6);
   ui::test::WaitForRun(run());
   EXPECT_TRUE(run().result.stopped);
   EXPECT_EQ(form->program().model.PuzzleImage().bytes, before);
   EXPECT_EQ(run().CurrentPath(), path);
   ASSERT_EQ(run().Folder().written.size(), 1u) << "the stop's snapshot, and nothing else";
-  ExpectOnlyWholeFiles(root / "数独_joint", Kind::kLinked);
-  EXPECT_EQ(last_snapshots, 1);
+  const std::set<std::string> left = test_folders::FileNames(root / "数独_joint");
+  ASSERT_EQ(left.size(), 1u) << "no temporary file beside the snapshot";
+  ineq::Program check(Kind::kLinked, root / "check");
+  EXPECT_NO_THROW(check.Load((root / "数独_joint" / *left.begin()).string()));
 }
 
 }  // namespace
