@@ -16,6 +16,7 @@
 #include "framework/files.h"
 #include "inequality/program.h"
 #include "overlap/program.h"
+#include "tests/reliability/puzzles.h"
 #include "tests/test_folders.h"
 
 namespace {
@@ -84,34 +85,11 @@ Outcome Of(fw::AnalysisRun& run) {
   return {run.search.solution_count, run.result.cut_off, run.result.verdict, run.result.board, run.search.trials};
 }
 
-// A 9 x 9 square with signs less two of its givens: 99 solutions, a few
-// hundred trials.
 std::string InequalityPuzzle(fw::Program& program) {
-  auto& p = static_cast<ineq::Program&>(program);
-  p.Load(INEQUALITY_FIXTURES "/hard/plain_9dk.txt");
-  int dropped = 0;
-  for (int y = 1; y <= 9 && dropped < 2; ++y)
-    for (int x = 1; x <= 9 && dropped < 2; ++x)
-      if (p.model.board(x, y, ineq::kRoles.given) != 0) {
-        p.model.board(x, y, ineq::kRoles.given) = 0;
-        ++dropped;
-      }
-  return p.run.SavePuzzle();
+  return reliability::InequalityPuzzle(static_cast<ineq::Program&>(program));
 }
-
-// Two overlapping grids with their first 30 givens only: the search stops at
-// its limit of 1000 solutions after some hundreds of trials.
 std::string OverlapPuzzle(fw::Program& program) {
-  auto& p = static_cast<overlap::Program&>(program);
-  p.Load(OVERLAP_FIXTURES "/made_16.txt");
-  int kept = 0;
-  for (int y = 1; y <= 21; ++y)
-    for (int x = 1; x <= 21; ++x)
-      if (p.solver.board(x, y, overlap::kRoles.given) != 0 && ++kept > 30)
-        p.solver.board(x, y, overlap::kRoles.given) = 0;
-  p.run.edited_flag = 1;
-  p.Save();
-  return p.run.CurrentPath();
+  return reliability::OverlapPuzzle(static_cast<overlap::Program&>(program));
 }
 
 const Subject kSubjects[] = {

@@ -20,6 +20,7 @@
 #include "overlap/program.h"
 #include "overlap/files.h"
 #include "overlap/window.h"
+#include "tests/reliability/puzzles.h"
 #include "tests/test_folders.h"
 #include "ui/main_window.h"
 #include "ui/test_access.h"
@@ -29,20 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ineq::Kind;
-
-// A 9 x 9 square with signs less two of its givens (99 solutions, some
-// hundred trials), written with `p`.
-std::string InequalityPuzzle(ineq::Program& p) {
-  p.Load(INEQUALITY_FIXTURES "/hard/plain_9dk.txt");
-  int dropped = 0;
-  for (int y = 1; y <= 9 && dropped < 2; ++y)
-    for (int x = 1; x <= 9 && dropped < 2; ++x)
-      if (p.model.board(x, y, ineq::kRoles.given) != 0) {
-        p.model.board(x, y, ineq::kRoles.given) = 0;
-        ++dropped;
-      }
-  return p.run.SavePuzzle();
-}
 
 // What the stress needs of a window: how it is made, its load, analyse and
 // stop buttons, where its files go, a puzzle whose search has many trials,
@@ -55,7 +42,7 @@ struct InequalityWindow {
   static fs::path Work(const fs::path& root) { return root / "数独不等式"; }
   static std::string ManySolutions(const fs::path& root) {
     ineq::Program p(Kind::kPlain, root);
-    return InequalityPuzzle(p);
+    return reliability::InequalityPuzzle(p);
   }
   static std::unique_ptr<fw::Program> Program(const fs::path& root) {
     return std::make_unique<ineq::Program>(Kind::kPlain, root);
@@ -68,19 +55,9 @@ struct OverlapWindow {
   static constexpr int kLoad = overlap::kButton3, kAnalyse = overlap::kButton1, kStop = overlap::kButton6;
   static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(root); }
   static fs::path Work(const fs::path& root) { return root / overlap::kWorkFolder; }
-  // Two overlapping grids with their first 30 givens only: the search stops
-  // at its limit of 100 solutions after some hundreds of trials.
   static std::string ManySolutions(const fs::path& root) {
     overlap::Program p(root);
-    p.Load(OVERLAP_FIXTURES "/made_16.txt");
-    int kept = 0;
-    for (int y = 1; y <= overlap::kField; ++y)
-      for (int x = 1; x <= overlap::kField; ++x)
-        if (p.solver.board(x, y, overlap::kRoles.given) != 0 && ++kept > 30)
-          p.solver.board(x, y, overlap::kRoles.given) = 0;
-    p.run.edited_flag = 1;
-    p.Save();
-    return p.run.CurrentPath();
+    return reliability::OverlapPuzzle(p);
   }
   static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<overlap::Program>(root); }
 };
