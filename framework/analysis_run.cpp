@@ -90,6 +90,7 @@ bool AnalysisRun::SetCurrentPath(const std::string& path) {
 void AnalysisRun::Stop() {
   colour_mode = 0;
   continue_ = false;
+  ++stop_count_;
 }
 
 void AnalysisRun::Wait() {

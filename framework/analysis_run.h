@@ -69,8 +69,8 @@ class RunVariant : public SearchRules {
   virtual void EndOfRunSave(bool /*complete*/) {}
   virtual EndOfRunPolicy EndPolicy() const { return {}; }
   // True when the last FirstDeduction gave up before it was done because a
-  // stop was asked for (a variant whose deduction looks at
-  // AnalysisRun::StopRequested between its cycles): the run then ends as
+  // stop was asked for during the run (a variant whose deduction looks at
+  // AnalysisRun::StopCount between its cycles): the run then ends as
   // stopped, before any search.
   virtual bool FirstDeductionStopped() const { return false; }
   // Called on the worker once the deduction and the search are over (also
@@ -129,6 +129,9 @@ class AnalysisRun {
   bool Running() const { return running_.load(); }
   // "中断" was pressed or the window is closing.
   bool StopRequested() const { return !continue_.load(); }
+  // Stops asked for so far: tells a stop asked during a run from one
+  // pressed before it, which waits for the run's first trial.
+  unsigned StopCount() const { return stop_count_.load(); }
   // "表示".
   void Show();
 
@@ -205,6 +208,7 @@ class AnalysisRun {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> continue_{true};
+  std::atomic<unsigned> stop_count_{0};
   // The thread of the run in progress (none between runs).
   std::atomic<std::thread::id> worker_id_{};
   int time_limit_ = -1;

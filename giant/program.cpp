@@ -27,9 +27,7 @@ bool Program::Analyse() {
   return GridProgram::Analyse();
 }
 
-void Program::Stop() {
-  if (run.Running()) run.Stop();
-}
+void Program::Stop() { run.Stop(); }
 
 bool Program::SetFieldSize(int width, int height) {
   if (run.Running() || !SizeInRange(width) || !SizeInRange(height)) return false;

@@ -30,8 +30,9 @@ class Program : public overlap::GridProgram {
   // "解析": refused while a colour is used by other than 0 or 9 cells
   // (ColourRefused is then set) or a run is active. Unticks "枠を設定".
   bool Analyse();
-  // "中断": asks the run in progress to stop; with no run it does nothing, so
-  // that no later run is stopped by it.
+  // "中断": asks the run in progress to stop. As in every program of the
+  // family, one pressed with no run makes the next run stop after its first
+  // trial (a way to take a snapshot at the start of a search).
   void Stop();
   // The field size (ReadFieldSize after its checks); the view stays within
   // the new scroll limits.

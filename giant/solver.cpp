@@ -43,7 +43,7 @@ GiantSolver::GiantSolver() : GridSolver(GiantShape()) {
     if (display) display->DrawStatus(elapsed, run->search.solution_count);
   };
   giant_engine_->abandon = [this] {
-    if (!deducing_ || run == nullptr || !run->StopRequested()) return false;
+    if (!deducing_ || run == nullptr || run->StopCount() == stops_before_run_) return false;
     abandoned_ = true;
     return true;
   };
@@ -74,6 +74,7 @@ void GiantSolver::RunStarting() {
   // them until the run ends (the window refuses edits meanwhile).
   giant_engine_->SetColourGroups(BuildColourGroups(board, kColourSlot, Width(), Height()));
   deduction_stopped_ = false;
+  stops_before_run_ = run->StopCount();
   cycle_shown_at_ = -1;
 }
 

@@ -93,6 +93,7 @@ class GiantSolver : public overlap::GridSolver {
   bool deducing_ = false;
   bool abandoned_ = false;
   bool deduction_stopped_ = false;
+  unsigned stops_before_run_ = 0;  // a stop pressed before the run waits for its first trial
   int cycle_shown_at_ = -1;  // the second the cycle was last shown in
 };
 

@@ -209,6 +209,24 @@ TEST_F(GiantAnalyse, AStopDuringTheFirstDeductionEndsItBetweenCycles) {
   p.solver.SetDisplay(nullptr, nullptr);
 }
 
+// A stop pressed with no run is kept for the next run: its first deduction
+// goes to its end, and the run stops after its first trial with a snapshot.
+TEST_F(GiantAnalyse, AStopPressedBeforeARunStopsItAfterItsFirstTrial) {
+  const Puzzle z = giant_oracle::MakePuzzle(Frame(33, 33, giant_oracle::XLattice(33, 33)), 21, 0.5, 4);
+  const std::string path = Write("early.txt", z);
+  giant::Program p(root);
+  p.Load(path);
+  int trials = 0;
+  p.solver.before_trial_step = [&] { ++trials; };
+  p.Stop();
+  p.run.RunHere();
+  EXPECT_TRUE(p.run.result.stopped);
+  EXPECT_EQ(trials, 1);
+  ASSERT_EQ(p.folder.written.size(), 1u);
+  EXPECT_TRUE(fw::IsSnapshotPath(p.folder.written[0])) << p.folder.written[0];
+  EXPECT_FALSE(p.run.StopRequested()) << "the end of the run sets it again";
+}
+
 }  // namespace
 
 namespace {
@@ -243,8 +261,6 @@ TEST_F(GiantAnalyse, CommandsThatChangeThePuzzleAreRefusedDuringARun) {
   release = true;
   p.run.Wait();
   EXPECT_TRUE(p.run.result.stopped);
-  p.Stop();  // no run: nothing to stop, and the next run is not stopped by it
-  EXPECT_FALSE(p.run.StopRequested());
 }
 
 }  // namespace

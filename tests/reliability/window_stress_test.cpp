@@ -1,8 +1,8 @@
 // The windows driven hard on the offscreen platform: stop and resume
 // through their buttons, a run started and stopped as fast as the event
-// loop goes, the window closed at any point of a run (the inequality,
-// overlap and cage windows), and every command the inequality window
-// refuses pressed during a run. No run may be left behind, no
+// loop goes, the window closed at any point of a run (every program's
+// window), and every command the inequality window refuses pressed during
+// a run. No run may be left behind, no
 // snapshot lost or torn, and the puzzle never changed by a refused command.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,11 @@
 #include "framework/files.h"
 #include "cage/cage_program.h"
 #include "cage/window.h"
+#include "deformed/program.h"
+#include "deformed/window.h"
+#include "giant/files.h"
+#include "giant/program.h"
+#include "giant/window.h"
 #include "inequality/window.h"
 #include "overlap/program.h"
 #include "overlap/files.h"
@@ -76,6 +81,34 @@ struct CageWindow {
   static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<cage::CageProgram>(root); }
 };
 
+// The shifted and wide windows share the overlap window's form and run
+// view, but each has its own field, files and program: each is driven too.
+struct ShiftedWindow {
+  using Form = deformed::Form;
+  static constexpr const char* kName = "rel_window_shifted";
+  static constexpr int kLoad = deformed::kButton3, kAnalyse = deformed::kButton1, kStop = deformed::kButton6;
+  static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(root); }
+  static fs::path Work(const fs::path& root) { return root / deformed::kWorkFolder; }
+  // Cut off at its limit after some two hundred trials.
+  static std::string ManySolutions(const fs::path& root) {
+    return test_folders::CopyFixture(SHIFTED_CAPPED, "capped-01.txt", root / "in");
+  }
+  static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<deformed::Program>(root); }
+};
+
+struct WideWindow {
+  using Form = giant::Form;
+  static constexpr const char* kName = "rel_window_wide";
+  static constexpr int kLoad = giant::kButton3, kAnalyse = giant::kButton1, kStop = giant::kButton6;
+  static std::unique_ptr<Form> Make(const fs::path& root) { return std::make_unique<Form>(root); }
+  static fs::path Work(const fs::path& root) { return root / giant::kWorkFolder; }
+  // Cut off at its limit after some two hundred trials.
+  static std::string ManySolutions(const fs::path& root) {
+    return test_folders::CopyFixture(GIANT_FIXTURES, "capped-00.txt", root / "in");
+  }
+  static std::unique_ptr<fw::Program> Program(const fs::path& root) { return std::make_unique<giant::Program>(root); }
+};
+
 template <class W>
 class WindowStress : public WindowFixture<typename W::Form> {
  protected:
@@ -104,7 +137,7 @@ class WindowStress : public WindowFixture<typename W::Form> {
   int last_snapshots = 0;
 };
 
-using Windows = ::testing::Types<InequalityWindow, OverlapWindow, CageWindow>;
+using Windows = ::testing::Types<InequalityWindow, OverlapWindow, CageWindow, ShiftedWindow, WideWindow>;
 TYPED_TEST_SUITE(WindowStress, Windows);
 
 TYPED_TEST(WindowStress, StopLoadTheSnapshotAndAnalyseTwentyTimesIsOneRun) {
