@@ -1,5 +1,8 @@
 #include "framework/snapshot_io.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace fw {
 
 PlaneChars::PlaneChars() {
@@ -41,13 +44,21 @@ void ReadPlanes(FixedReader& r, int first, int last, int width, int height, cons
                 const PlaneCheck& check, std::vector<int16_t>* out) {
   out->assign(static_cast<size_t>(last - first + 1) * width * height, 0);
   size_t at = 0;
+  // A plane holds few distinct characters, and a large board many cells:
+  // each character is checked once per plane (a check that fails throws).
+  bool fits[256];
   for (int s = first; s <= last; ++s) {
+    std::fill(std::begin(fits), std::end(fits), false);
     for (int y = 1; y <= height; ++y) {
       for (int x = 1; x <= width; ++x) {
         const char c = r.Byte();
         const int v = chars.ValueOf(c);
-        const std::string problem = check(s, v);
-        if (!problem.empty()) r.Fail(Shown(c) + problem);
+        bool& fit = fits[static_cast<unsigned char>(c)];
+        if (!fit) {
+          const std::string problem = check(s, v);
+          if (!problem.empty()) r.Fail(Shown(c) + problem);
+          fit = true;
+        }
         (*out)[at++] = static_cast<int16_t>(v < 0 ? 0 : v);
       }
       r.LineEnd();

@@ -47,7 +47,8 @@ void PutPlanes(FixedWriter& w, const CellBoard& board, int first, int last, int 
 // columns: out[((slot - first) * height + y - 1) * width + x - 1]).
 // `check(slot, value)` returns "" when the value may stand in the slot, or
 // the problem to report after the character; it sees -1 for a character
-// that names no value, which is then read as 0 if it passes.
+// that names no value, which is then read as 0 if it passes. Its answer
+// may depend on nothing else: it is asked once per character and slot.
 using PlaneCheck = std::function<std::string(int slot, int value)>;
 void ReadPlanes(FixedReader& r, int first, int last, int width, int height, const PlaneChars& chars,
                 const PlaneCheck& check, std::vector<int16_t>* out);

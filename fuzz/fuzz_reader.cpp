@@ -81,12 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // The name decides how the file is read: "B..." is a snapshot.
   const fs::path file = t.dir / (t.reader->format == fuzz::Format::kSnapshot ? "B-fuzz.txt" : "fuzz.txt");
   Put(file, data, size);
-  const fuzz::State before = fuzz::StateOf(*t.reader, *t.program);
+  // The state an input meets is the one the input before left: after a
+  // failed load it was just taken (and equal), so it is taken again only
+  // after a load that succeeded. Taking it is most of the cost of an input
+  // on a large board.
+  static fuzz::State before;
+  static bool known = false;
+  if (!known) before = fuzz::StateOf(*t.reader, *t.program);
+  known = false;
   try {
     t.program->Load(file.string());
   } catch (const fw::FileError& e) {
     if (std::string(e.what()).find(file.string()) == std::string::npos) Broken("the error names no file: " + std::string(e.what()));
     if (!(fuzz::StateOf(*t.reader, *t.program) == before)) Broken("a failed load changed the program");
+    known = true;
     return 0;
   }
   if (t.reader->format != fuzz::Format::kPuzzle) return 0;
